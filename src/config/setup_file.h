@@ -1,0 +1,25 @@
+// "TOLLIX.CNF": loading or creating the setup at start-up, saving it at quit, and the values
+// derived from its texts.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "shell/program_state.h"
+
+namespace tollix {
+
+// Fills the setup from "TOLLIX.CNF", or creates the file with the defaults; a failed file check
+// ends the program (location 1 for reading, 2 for writing). Then derives the values.
+void LoadOrCreateSetup(ProgramState& state);
+void LoadSetup(ProgramState& state);
+void CreateSetupFile(ProgramState& state);
+// Writes the 62 bytes at the start of "TOLLIX.CNF" (a longer file keeps its tail) and leaves
+// the error code for the caller to check.
+void SaveSetup(ProgramState& state);
+// baud1, baud2, rate1, rate2, the free forums and the baud heading, from the record's texts.
+void DeriveSetupValues(ProgramState& state);
+// A rate text in dollars ("12.80") as thousandths of a dollar (12800).
+int32_t RateToThousandths(std::string_view rateText);
+
+}  // namespace tollix

@@ -1,0 +1,40 @@
+// The printer device: takes the bytes of a printed report (CR LF line ends, form feeds).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tollix {
+
+class PrinterDevice {
+ public:
+  virtual ~PrinterDevice() = default;
+  // Sends the bytes of one print job; false when they could not all be delivered.
+  virtual bool Print(std::string_view bytes) = 0;
+};
+
+// The real device: appends the bytes, unchanged, to a file in the current directory
+// ("TOLLIX.PRN"), creating it when it is missing.
+class FilePrinter : public PrinterDevice {
+ public:
+  explicit FilePrinter(std::string fileName) : fileName_(std::move(fileName)) {}
+  bool Print(std::string_view bytes) override;
+  const std::string& fileName() const { return fileName_; }
+
+ private:
+  std::string fileName_;
+};
+
+// Keeps every printed byte in memory, and can be told to fail.
+class MemoryPrinter : public PrinterDevice {
+ public:
+  bool Print(std::string_view bytes) override {
+    if (failing) return false;
+    printed.append(bytes);
+    return true;
+  }
+  std::string printed;
+  bool failing = false;
+};
+
+}  // namespace tollix

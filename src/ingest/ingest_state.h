@@ -1,0 +1,39 @@
+// The log ingestion's members of the program state: the log names, the usage store, the forum
+// table and the cumulative file's name.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "config/setup.h"
+#include "ingest/usage_record.h"
+
+namespace tollix {
+
+struct UsageStore {
+  std::vector<UsageRecord> records;  // positions 0 to limit; position 0 is never used
+  int16_t count = 0;
+  int16_t limit = 0;
+  bool stopReading = false;
+};
+
+inline constexpr int kForumCapacity = 100;
+
+struct ForumTable {
+  std::array<Name8, kForumCapacity + 1> names;  // positions 1 to 100; entry 1 is "CatchAll"
+  int16_t count = 0;
+  ForumTable() { names.fill(kBlankName); }
+};
+
+struct IngestState {
+  std::array<std::string, 13> logFileNames{"",            "AUTOSIG.JAN", "AUTOSIG.FEB", "AUTOSIG.MAR", "AUTOSIG.APR",
+                                           "AUTOSIG.MAY", "AUTOSIG.JUN", "AUTOSIG.JUL", "AUTOSIG.AUG", "AUTOSIG.SEP",
+                                           "AUTOSIG.OCT", "AUTOSIG.NOV", "AUTOSIG.DEC"};
+  UsageStore store;
+  ForumTable forums;
+  std::string cumulativeFileName = "TOLLIX.CUM";
+};
+
+}  // namespace tollix

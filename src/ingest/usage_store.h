@@ -1,0 +1,18 @@
+// The usage store: sizing it from free memory, the load sequence of start-up, and the sort.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/program_state.h"
+
+namespace tollix {
+
+// The record limit for a largest free block of that many bytes.
+int16_t StoreLimitFor(uint32_t freeBytes);
+void SizeUsageStore(ProgramState& state);
+// Sizes the store, draws the status line, reads the twelve logs, sorts, builds the forum table.
+void LoadUsage(ProgramState& state);
+// Records 1 to count in ascending byte order of their 22-byte key, in place.
+void SortUsage(UsageStore& store);
+
+}  // namespace tollix

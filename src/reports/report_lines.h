@@ -1,0 +1,37 @@
+// The table in which every report is accumulated: the totals line and one line per forum or
+// month, each with minutes and cost in two baud classes and in total.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "config/setup.h"
+
+namespace tollix {
+
+// Sums are 64 bits wide so that no report can overflow them; the record and rate values that
+// feed them keep their own widths.
+struct ReportLine {
+  Name8 name;
+  int64_t class1Minutes = 0;  // tenths of a minute
+  int64_t class1Cost = 0;     // ten-thousandths of a dollar
+  int64_t class2Minutes = 0;
+  int64_t class2Cost = 0;
+  int64_t totalMinutes = 0;
+  int64_t totalCost = 0;
+};
+
+inline constexpr Name8 kTotalName{'T', 'o', 't', 'a', 'l', '.', '.', '.'};
+inline constexpr int kReportLineCount = 101;  // entry 0 is the totals line
+
+struct ReportState {
+  std::array<ReportLine, kReportLineCount> lines;  // all zero at start
+  char formFeed = 12;
+  std::string printerFileName = "TOLLIX.PRN";
+  ReportState() {
+    for (ReportLine& line : lines) line.name = Name8{};
+  }
+};
+
+}  // namespace tollix

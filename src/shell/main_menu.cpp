@@ -1,0 +1,130 @@
+// The program's one loop: the six items, the month and day windows, the report heading.
+#include "shell/main_menu.h"
+
+#include <span>
+
+#include "config/setup_screen.h"
+#include "ingest/quit.h"
+#include "reports/builders.h"
+#include "reports/viewer.h"
+#include "shell/menu_picker.h"
+
+namespace tollix {
+
+namespace {
+
+constexpr char kUpArrow = 24;
+constexpr char kDownArrow = 25;
+
+template <size_t N>
+std::span<const std::string> Items(const std::array<std::string, N>& list) {
+  return std::span<const std::string>(list).subspan(1);  // entry 0 is unused
+}
+
+void ShowGathering(ProgramState& state) {
+  state.console.PutText(state.texts.gatheringText, 15, 30, state.screen.colours.normal);
+}
+
+void RunForumsByYear(ProgramState& state) {
+  state.menu.reportByForum = true;
+  DrawReportHeading(state);
+  ShowGathering(state);
+  BuildForumsByYear(state);
+  ShowReport(state);
+}
+
+void RunForumsForMonth(ProgramState& state) {
+  state.menu.reportByForum = true;
+  ChooseMonth(state, 6);
+  if (state.menu.chosenMonth == 0) return;
+  DrawReportHeading(state);
+  ShowGathering(state);
+  BuildForumsForMonth(state, state.menu.chosenMonth);
+  ShowReport(state);
+}
+
+void RunForumsForDay(ProgramState& state) {
+  state.menu.reportByForum = true;
+  ChooseMonth(state, 7);
+  if (state.menu.chosenMonth == 0) return;
+  ChooseDay(state, 7);
+  if (state.menu.chosenDay == 0) return;
+  DrawReportHeading(state);
+  ShowGathering(state);
+  BuildForumsForDay(state, state.menu.chosenDay, state.menu.chosenMonth);
+  ShowReport(state);
+}
+
+void RunMonthsForYear(ProgramState& state) {
+  state.menu.reportByForum = false;
+  state.texts.headingLines[4] = state.texts.headingLines[7];
+  DrawReportHeading(state);
+  ShowGathering(state);
+  BuildMonthsForYear(state);
+  ShowReport(state);
+  state.texts.headingLines[4] = state.texts.headingLines[6];
+}
+
+}  // namespace
+
+void MainMenu(ProgramState& state) {
+  for (;;) {
+    const ColourSet& c = state.screen.colours;
+    state.console.ClearBox(2, 1, 25, 80, c.normal);
+    state.console.PutText(state.texts.menuPrompt, 3, 1, c.normal);
+    state.console.PutText(std::string{kUpArrow, kDownArrow}, 3, 49, c.emphasis);
+    const PickResult pick =
+        MenuPicker(state.console, Items(state.texts.menuItems), 1, 6, 6, 1, 1, 5, 26, c.menuItem, c.menuHighlight);
+    state.menu.lastKey = pick.key;
+    const int choice = pick.key == KeyEsc ? 6 : pick.choice;
+    switch (choice) {
+      case 1: RunForumsByYear(state); break;
+      case 2: RunForumsForMonth(state); break;
+      case 3: RunForumsForDay(state); break;
+      case 4: RunMonthsForYear(state); break;
+      case 5: ChangeSetup(state); break;
+      default: Quit(state);
+    }
+  }
+}
+
+void ChooseMonth(ProgramState& state, int row) {
+  for (;;) {
+    state.menu.chosenMonth = 0;
+    const ColourSet& c = state.screen.colours;
+    state.console.PutText(std::string(1, kDownArrow), row, 68, c.emphasis);
+    const PickResult pick = MenuPicker(state.console, Items(state.texts.monthNames), 1, 12, 1, 1, 1, row, 58,
+                                       c.menuItem, c.menuHighlight);
+    state.menu.lastKey = pick.key;
+    if (pick.key == KeyEsc) return;
+    if (pick.key == KeyEnter) {
+      state.menu.chosenMonth = static_cast<int16_t>(pick.choice);
+      return;
+    }
+  }
+}
+
+void ChooseDay(ProgramState& state, int row) {
+  for (;;) {
+    state.menu.chosenDay = 0;
+    const ColourSet& c = state.screen.colours;
+    const PickResult pick = MenuPicker(state.console, Items(state.texts.dayLabels), 1, 31, 1, 1, 1, row, 63,
+                                       c.menuItem, c.menuHighlight);
+    state.menu.lastKey = pick.key;
+    if (pick.key == KeyEsc) return;
+    if (pick.key == KeyEnter) {
+      state.menu.chosenDay = static_cast<int16_t>(pick.choice);
+      return;
+    }
+  }
+}
+
+void DrawReportHeading(ProgramState& state) {
+  const ColourSet& c = state.screen.colours;
+  state.console.ClearBox(2, 1, 25, 80, c.normal);
+  for (int entry = 2; entry <= 5; ++entry) {
+    state.console.PutText(state.texts.headingLines[static_cast<size_t>(entry)], entry, 1, c.emphasis);
+  }
+}
+
+}  // namespace tollix

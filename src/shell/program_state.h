@@ -1,0 +1,90 @@
+// The one record of a run: every member grouped by the subsystem that owns it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "config/setup.h"
+#include "console/colour_set.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/printer.h"
+#include "ingest/ingest_state.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "reports/report_lines.h"
+
+namespace tollix {
+
+// The fixed texts of the program.
+struct ShellTexts {
+  std::string titleText = " TOLLIX v 1.0 ";
+  int16_t titleColumn = static_cast<int16_t>((80 - 14) / 2);
+  // Index 1..6; entry 0 is unused.
+  std::array<std::string, 7> menuItems{"",
+                                       " By Forums for Year          ",
+                                       " By Forums for One Month ... ",
+                                       " By Forums for One Day ..... ",
+                                       " By Months for Year          ",
+                                       " Change Setup                ",
+                                       " ...........QUIT............."};
+  // Index 1..12 and 1..31; entry 0 is unused.
+  std::array<std::string, 13> monthNames{"",    "JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  std::array<std::string, 32> dayLabels = MakeDayLabels();
+  // Index 1..8; entry 0 is unused. Entry 8, the print title line, is filled at start-up.
+  std::array<std::string, 9> headingLines{
+      "",
+      "# Recs=                                                             Limit=nnnnn",
+      "",
+      "           ____nnnn Baud____   ____nnnn Baud____     ______Total______",
+      "Forum          Min      $          Min        $          Min      $",
+      "--------   ------- ---------   ------- ---------     ------- ---------",
+      "Forum          Min      $          Min        $          Min      $",
+      "Month          Min      $          Min        $          Min      $",
+      std::string(75, ' ')};
+  std::string menuPrompt = "                            Select Option with";
+  std::string gatheringText = "Gathering Data......";
+
+  static std::array<std::string, 32> MakeDayLabels() {
+    std::array<std::string, 32> labels;
+    for (int day = 1; day <= 31; ++day) {
+      labels[static_cast<size_t>(day)] = {static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10)};
+    }
+    return labels;
+  }
+};
+
+// The main menu's choices.
+struct MenuState {
+  int16_t chosenMonth = 0;
+  int16_t chosenDay = 0;
+  bool reportByForum = false;
+  KeyCode lastKey = 0;
+};
+
+// The error path: where the last file check was made, and what the last file operation left.
+struct ErrorState {
+  int16_t programLoc = 0;
+  FileError lastFileError = 0;
+};
+
+struct ProgramState {
+  ProgramState(Console& console_, SystemInfo& system_, PrinterDevice& printer_)
+      : console(console_), system(system_), printer(printer_) {}
+
+  Console& console;
+  SystemInfo& system;
+  PrinterDevice& printer;
+
+  ConsoleState screen;
+  ShellTexts texts;
+  MenuState menu;
+  ErrorState errors;
+  SetupState setup;
+  IngestState ingest;
+  ReportState reports;
+};
+
+}  // namespace tollix

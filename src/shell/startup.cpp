@@ -1,0 +1,33 @@
+// Start-up in its fixed order, then the main menu.
+#include "shell/startup.h"
+
+#include <cstdio>
+
+#include "config/setup_file.h"
+#include "ingest/usage_store.h"
+#include "shell/main_menu.h"
+#include "shell/screen.h"
+
+namespace tollix {
+
+void FillStartValues(ProgramState& state) {
+  const CalendarDate today = state.system.Today();
+  char date[16];
+  std::snprintf(date, sizeof date, "%02d-%02d-%04d", today.month % 100, today.day % 100, today.year % 10000);
+  std::string title = std::string(date) + std::string(15, ' ') + state.texts.titleText;
+  title.resize(75, ' ');
+  state.texts.headingLines[8] = title;
+}
+
+void RunProgram(ProgramState& state) {
+  FillStartValues(state);
+  SelectColourSet(state, DisplayMode::Mono);
+  state.console.ClearBox(1, 1, 25, 80, state.screen.colours.normal);
+  state.ingest.forums = ForumTable{};
+  LoadOrCreateSetup(state);
+  SelectColourSet(state, state.setup.record.displayMode == 'M' ? DisplayMode::Mono : DisplayMode::Color);
+  LoadUsage(state);
+  MainMenu(state);
+}
+
+}  // namespace tollix

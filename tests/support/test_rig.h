@@ -1,0 +1,54 @@
+// A whole program state on the scripted terminal, with fixed system figures and an in-memory
+// printer, and a scratch directory as the current directory.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "console/scripted_terminal.h"
+#include "shell/program_state.h"
+
+namespace tollix::testing {
+
+// Makes a fresh directory, changes into it, and changes back and removes it at the end.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+// Writes bytes to a file of the current directory.
+void WriteFile(const std::string& name, std::string_view bytes);
+// The whole file as bytes; empty when it cannot be read.
+std::string ReadFile(const std::string& name);
+
+struct TestRig {
+  ScriptedTerminal terminal;
+  Console console{terminal};
+  FixedSystem system;
+  MemoryPrinter printer;
+  ProgramState state{console, system, printer};
+
+  // Characters of a row, columns from..to (1-based, inclusive), as bytes.
+  std::string Text(int row, int from = 1, int to = 80) const;
+  uint8_t Attr(int row, int column) const;
+  // True when every cell of the row range has the attribute.
+  bool AttrRun(int row, int from, int to, uint8_t attribute) const;
+
+  // Runs the flow until it ends the program; returns the exit status. Fails the test, and
+  // returns -1, when the flow waits for a key the script does not have.
+  int RunToExit(const std::function<void()>& flow);
+  // Runs the flow; returns true when it returned normally, false (without failing) when it ended
+  // the program or ran out of keys.
+  bool RunUntilKeysRunOut(const std::function<void()>& flow);
+};
+
+}  // namespace tollix::testing
