@@ -1,0 +1,168 @@
+// The main menu, the month and day windows beside it, and the report heading.
+#include "shell/main_menu.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "shell/error_path.h"
+#include "support/test_rig.h"
+
+namespace tollix {
+namespace {
+
+// Keeps every screen the program showed, so a test can look at a screen of the middle of a run.
+class RecordingTerminal : public ScriptedTerminal {
+ public:
+  void Present(const Screen& screen) override {
+    ScriptedTerminal::Present(screen);
+    shown.push_back(screen);
+  }
+  std::vector<Screen> shown;
+};
+
+struct MenuRig {
+  testing::ScratchDirectory directory;  // QUIT writes the setup into the current directory
+  RecordingTerminal terminal;
+  Console console{terminal};
+  FixedSystem system;
+  MemoryPrinter printer;
+  ProgramState state{console, system, printer};
+
+  // Runs the menu until the program ends or the keys run out; true when the program ended.
+  bool Run() {
+    try {
+      MainMenu(state);
+    } catch (const ProgramExit&) {
+      return true;
+    } catch (const KeysExhausted&) {
+      return false;
+    }
+  }
+  std::string Text(int row, int from, int to) const {
+    return console.screen.RowText(row).substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from + 1));
+  }
+};
+
+TEST(MainMenu, DrawsPromptArrowsAndItemsAndEscQuits) {
+  MenuRig m;
+  m.terminal.Type(KeyEsc);
+  EXPECT_TRUE(m.Run());
+  ASSERT_FALSE(m.terminal.shown.empty());
+  const Screen& menu = m.terminal.shown.front();
+  EXPECT_EQ(menu.RowText(3).substr(0, 50), "                            Select Option with  \x18\x19");
+  EXPECT_EQ(menu.At(3, 49)->attribute, 0x0F);
+  EXPECT_EQ(menu.At(3, 1)->attribute, 0x07);
+  EXPECT_EQ(menu.RowText(5).substr(25, 29), " By Forums for Year          ");
+  EXPECT_EQ(menu.RowText(10).substr(25, 29), " ...........QUIT.............");
+  EXPECT_EQ(menu.At(5, 26)->attribute, 0x70) << "item 1 highlighted";
+  EXPECT_EQ(menu.At(6, 26)->attribute, 0x0F);
+  EXPECT_EQ(m.state.menu.lastKey, KeyEsc);
+}
+
+TEST(MainMenu, RightJumpsToQuit) {
+  MenuRig m;
+  m.terminal.Type({KeyRight, KeyEnter});
+  EXPECT_TRUE(m.Run());
+  EXPECT_EQ(m.state.menu.lastKey, KeyEnter);
+}
+
+TEST(MainMenu, LetterOrFunctionKeyRunsTheHighlightedItem) {
+  const KeyCode keys[] = {'x', KeyF1, KeyEnter};
+  for (KeyCode key : keys) {
+    MenuRig m;
+    m.terminal.Type({KeyDown, KeyDown, KeyLeft, key});  // Left jumps back to item 1
+    EXPECT_FALSE(m.Run());
+    EXPECT_TRUE(m.state.menu.reportByForum);
+    EXPECT_EQ(m.state.menu.lastKey, key);
+    EXPECT_EQ(m.Text(3, 1, 70), m.state.texts.headingLines[3]) << "the report heading is drawn";
+    EXPECT_EQ(m.Text(4, 1, 5), "Forum");
+  }
+}
+
+TEST(ChooseMonth, WindowBesideTheItemAndALetterStartsAgain) {
+  MenuRig m;
+  m.terminal.Type({KeyDown, KeyEnter, KeyDown, KeyDown, 'q'});
+  EXPECT_FALSE(m.Run());
+  EXPECT_EQ(m.Text(6, 58, 60), "JAN") << "a letter brings the window back to JAN";
+  EXPECT_EQ(m.console.screen.At(6, 58)->attribute, 0x70);
+  EXPECT_EQ(m.console.screen.At(6, 68)->character, 25);
+  EXPECT_EQ(m.console.screen.At(6, 68)->attribute, 0x0F);
+  EXPECT_EQ(m.state.menu.chosenMonth, 0);
+}
+
+TEST(ChooseMonth, DownStopsAtDecAndEnterPicks) {
+  MenuRig m;
+  m.terminal.Type({KeyDown, KeyEnter});
+  for (int i = 0; i < 14; ++i) m.terminal.Type(KeyDown);
+  m.terminal.Type(KeyEnter);
+  EXPECT_FALSE(m.Run());
+  EXPECT_EQ(m.state.menu.chosenMonth, 12);
+  EXPECT_EQ(m.Text(2, 1, 3), "DEC") << "the one-month report labels row 2";
+}
+
+TEST(ChooseMonth, EscGoesBackToTheMenuWithItemOneHighlighted) {
+  MenuRig m;
+  m.terminal.Type({KeyDown, KeyEnter, KeyEsc});
+  EXPECT_FALSE(m.Run());
+  EXPECT_EQ(m.state.menu.chosenMonth, 0);
+  EXPECT_EQ(m.console.screen.At(5, 26)->attribute, 0x70);
+  EXPECT_EQ(m.Text(6, 58, 60), "   ") << "the menu was drawn again";
+}
+
+TEST(ChooseDay, Day31OfFebruaryCanBePicked) {
+  MenuRig m;
+  m.terminal.Type({KeyDown, KeyDown, KeyEnter, KeyDown, KeyEnter});
+  for (int i = 0; i < 30; ++i) m.terminal.Type(KeyRight);
+  m.terminal.Type(KeyEnter);
+  EXPECT_FALSE(m.Run());
+  EXPECT_EQ(m.state.menu.chosenMonth, 2);
+  EXPECT_EQ(m.state.menu.chosenDay, 31);
+  EXPECT_EQ(m.Text(2, 1, 7), "FEB  31");
+}
+
+TEST(ChooseDay, WindowAtColumn63AndEscGoesBack) {
+  MenuRig m;
+  m.terminal.Type({KeyDown, KeyDown, KeyEnter, KeyEnter, KeyDown, 'z', KeyDown});
+  EXPECT_FALSE(m.Run());
+  EXPECT_EQ(m.Text(7, 58, 64), "JAN  02") << "a letter in the day window starts the day again";
+  EXPECT_EQ(m.console.screen.At(7, 63)->attribute, 0x70);
+
+  MenuRig back;
+  back.terminal.Type({KeyDown, KeyDown, KeyEnter, KeyEnter, KeyEsc});
+  EXPECT_FALSE(back.Run());
+  EXPECT_EQ(back.state.menu.chosenDay, 0);
+  EXPECT_EQ(back.console.screen.At(5, 26)->attribute, 0x70);
+}
+
+TEST(MainMenu, MonthsReportShowsTheMonthHeadingThenPutsTheForumHeadingBack) {
+  MenuRig m;
+  m.terminal.Type({KeyDown, KeyDown, KeyDown, KeyEnter});
+  // Leave the report and the menu whichever key each waits for.
+  for (int i = 0; i < 4; ++i) m.terminal.Type(KeyEsc);
+  EXPECT_TRUE(m.Run());
+  EXPECT_FALSE(m.state.menu.reportByForum);
+  bool sawMonthHeading = false;
+  for (const Screen& screen : m.terminal.shown) {
+    if (screen.RowText(4).substr(0, 5) == "Month") sawMonthHeading = true;
+  }
+  EXPECT_TRUE(sawMonthHeading);
+  EXPECT_EQ(m.state.texts.headingLines[4], m.state.texts.headingLines[6]);
+}
+
+TEST(DrawReportHeading, RowsTwoToFiveInEmphasis) {
+  MenuRig m;
+  SelectColourSet(m.state.screen, DisplayMode::Color);
+  m.console.PutText("junk", 20, 1, 0x07);
+  DrawReportHeading(m.state);
+  EXPECT_EQ(m.Text(2, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(m.Text(3, 1, 70), m.state.texts.headingLines[3]);
+  EXPECT_EQ(m.Text(4, 1, 67), m.state.texts.headingLines[4]);
+  EXPECT_EQ(m.Text(5, 1, 70), m.state.texts.headingLines[5]);
+  EXPECT_EQ(m.console.screen.At(3, 1)->attribute, 0x1B);
+  EXPECT_EQ(m.console.screen.At(20, 1)->attribute, 0x13);
+  EXPECT_EQ(m.Text(20, 1, 4), "    ");
+}
+
+}  // namespace
+}  // namespace tollix

@@ -1,0 +1,48 @@
+// Start-up: the program state's start values.
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_rig.h"
+
+namespace tollix {
+namespace {
+
+TEST(StartValues, FixedTexts) {
+  testing::TestRig rig;
+  const ShellTexts& t = rig.state.texts;
+  EXPECT_EQ(t.titleColumn, 33);
+  EXPECT_EQ(t.headingLines[1].size(), 79u);
+  EXPECT_EQ(t.headingLines[1].find("Limit="), 68u);
+  EXPECT_EQ(t.headingLines[3].size(), 70u);
+  EXPECT_EQ(t.headingLines[3].substr(15, 4), "nnnn");
+  EXPECT_EQ(t.headingLines[3].substr(35, 4), "nnnn");
+  EXPECT_EQ(t.headingLines[4], t.headingLines[6]);
+  EXPECT_EQ(t.menuPrompt.size(), 46u);
+  for (int item = 1; item <= 6; ++item) EXPECT_EQ(t.menuItems[static_cast<size_t>(item)].size(), 29u);
+  EXPECT_EQ(t.dayLabels[1], "01");
+  EXPECT_EQ(t.dayLabels[31], "31");
+  EXPECT_EQ(t.monthNames[12], "DEC");
+  EXPECT_EQ(rig.state.menu.chosenMonth, 0);
+  EXPECT_EQ(rig.state.errors.programLoc, 0);
+  EXPECT_EQ(rig.state.screen.messageLine, std::string(54, ' '));
+  EXPECT_TRUE(rig.state.screen.countText.empty());
+  EXPECT_EQ(rig.state.ingest.forums.names[1], kBlankName);
+  EXPECT_EQ(rig.state.ingest.logFileNames[3], "AUTOSIG.MAR");
+  EXPECT_EQ(rig.state.ingest.cumulativeFileName, "TOLLIX.CUM");
+}
+
+TEST(StartValues, PrintTitleLineCarriesTodaysDate) {
+  testing::TestRig rig;
+  rig.system.today = CalendarDate{1994, 3, 5};
+  FillStartValues(rig.state);
+  const std::string& line = rig.state.texts.headingLines[8];
+  ASSERT_EQ(line.size(), 75u);
+  EXPECT_EQ(line.substr(0, 10), "03-05-1994");
+  EXPECT_EQ(line.substr(10, 15), std::string(15, ' '));
+  EXPECT_EQ(line.substr(25, 14), " TOLLIX v 1.0 ");
+  EXPECT_EQ(line.substr(39), std::string(36, ' '));
+}
+
+}  // namespace
+}  // namespace tollix
