@@ -22,7 +22,9 @@ class RecordingTerminal : public ScriptedTerminal {
 };
 
 struct MenuRig {
-  testing::ScratchDirectory directory;  // QUIT writes the setup into the current directory
+  MenuRig() { testing::WriteFile("TOLLIX.CNF", "NM 2400 960012.8022.80" + std::string(40, ' ')); }
+
+  testing::ScratchDirectory directory;  // QUIT saves the setup into the current directory
   RecordingTerminal terminal;
   Console console{terminal};
   FixedSystem system;
