@@ -1,8 +1,149 @@
-// PLACEHOLDER until the reports land.
+// The four report builders: the period label, which records a report takes, and which line
+// each record goes to.
 #include "reports/builders.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "ingest/forum_table.h"
+#include "reports/numbers.h"
+#include "reports/pricing.h"
+
 namespace tollix {
-void BuildForumsByYear(ProgramState&) {}
-void BuildForumsForMonth(ProgramState&, int) {}
-void BuildForumsForDay(ProgramState&, int, int) {}
-void BuildMonthsForYear(ProgramState&) {}
+
+namespace {
+
+constexpr size_t kLabelColumn = 65;  // the period label fills columns 65 to 73 of the title line
+constexpr size_t kLabelWidth = 9;
+constexpr size_t kMonthAt = 4;  // the month is characters 5 and 6 of the date text, the day 7 and 8
+constexpr int kMonthCount = 12;
+
+void WritePeriodLabel(ProgramState& state, std::string_view label, bool onScreen) {
+  std::string& title = state.texts.headingLines[8];
+  for (size_t i = 0; i < kLabelWidth; ++i) {
+    const size_t at = kLabelColumn - 1 + i;
+    if (at >= title.size()) break;  // the line keeps its length
+    title[at] = i < label.size() ? label[i] : ' ';
+  }
+  if (onScreen) state.console.PutText(label, 2, 1, state.screen.colours.emphasis);
+}
+
+std::string MonthName(const ProgramState& state, int month) {
+  if (month < 1 || month > kMonthCount) return {};
+  return state.texts.monthNames[static_cast<size_t>(month)];
+}
+
+// Two digits with a leading zero, from the three-wide number field with its blanks made "0".
+std::string TwoDigitKey(int value) {
+  std::string field = PaddedNumberField(value, kMask3);
+  std::replace(field.begin(), field.end(), ' ', '0');
+  return field.substr(field.size() - 2);
+}
+
+// The eight bytes of a name as one word: comparing runs of names costs one compare a record.
+uint64_t NameWord(const Name8& name) {
+  uint64_t word;
+  std::memcpy(&word, name.data(), sizeof word);
+  return word;
+}
+
+// Records 1 to count that the store really holds.
+int StoredCount(const UsageStore& store) {
+  const int held = store.records.empty() ? 0 : static_cast<int>(store.records.size()) - 1;
+  return std::clamp(static_cast<int>(store.count), 0, held);
+}
+
+// Adds every record that `take` accepts to its forum's line. The records of one forum lie
+// together after the sort, so the line and the prices are looked up once per run of equal
+// names; a record out of that order only starts another run.
+template <typename Take>
+void AddForumRecords(ProgramState& state, Take take) {
+  UsageStore& store = state.ingest.store;
+  const int count = StoredCount(store);
+  uint64_t runName = 0;
+  int line = 1;
+  ForumPrices prices;
+  UsageRun run;
+  bool inRun = false;
+  for (int r = 1; r <= count; ++r) {
+    UsageRecord& record = store.records[static_cast<size_t>(r)];
+    if (!take(record)) continue;
+    const uint64_t name = NameWord(record.forumName);
+    if (!inRun || name != runName) {
+      if (inRun) run.AddTo(state.reports, line);
+      runName = name;
+      line = FindForum(state.ingest.forums, record.forumName);
+      prices = PricesForForum(state.setup, record.forumName);
+      inRun = true;
+    }
+    run.Add(record, prices);
+  }
+  if (inRun) run.AddTo(state.reports, line);
+}
+
+bool SameTwo(const UsageRecord& record, size_t at, const std::string& key) {
+  return record.dateText[at] == key[0] && record.dateText[at + 1] == key[1];
+}
+
+}  // namespace
+
+void BuildForumsByYear(ProgramState& state) {
+  WritePeriodLabel(state, "YEAR", false);
+  ClearReportLines(state.reports);
+  AddForumRecords(state, [](const UsageRecord&) { return true; });
+}
+
+void BuildForumsForMonth(ProgramState& state, int month) {
+  WritePeriodLabel(state, MonthName(state, month), true);
+  const std::string monthKey = TwoDigitKey(month);
+  ClearReportLines(state.reports);
+  AddForumRecords(state, [&](const UsageRecord& record) { return SameTwo(record, kMonthAt, monthKey); });
+}
+
+void BuildForumsForDay(ProgramState& state, int day, int month) {
+  WritePeriodLabel(state, MonthName(state, month) + " " + PaddedNumberField(day, kMask3), true);
+  const std::string monthKey = TwoDigitKey(month);
+  const std::string dayKey = TwoDigitKey(day);
+  ClearReportLines(state.reports);
+  AddForumRecords(state, [&](const UsageRecord& record) {
+    return SameTwo(record, kMonthAt, monthKey) && SameTwo(record, kMonthAt + 2, dayKey);
+  });
+}
+
+void BuildMonthsForYear(ProgramState& state) {
+  WritePeriodLabel(state, "YEAR", false);
+  ClearReportLines(state.reports);
+  UsageStore& store = state.ingest.store;
+  const int count = StoredCount(store);
+  // A run is the records of one forum (for the prices) and one month text (for the line); the
+  // sort by forum and date makes both runs long.
+  uint64_t runName = 0;
+  char runMonth[2] = {0, 0};
+  ForumPrices prices;
+  int line = 0;
+  UsageRun run;
+  bool inRun = false;
+  for (int r = 1; r <= count; ++r) {
+    UsageRecord& record = store.records[static_cast<size_t>(r)];
+    const uint64_t name = NameWord(record.forumName);
+    const char* month = &record.dateText[kMonthAt];
+    if (!inRun || name != runName || month[0] != runMonth[0] || month[1] != runMonth[1]) {
+      if (inRun) run.AddTo(state.reports, line);
+      if (!inRun || name != runName) prices = PricesForForum(state.setup, record.forumName);
+      runName = name;
+      runMonth[0] = month[0];
+      runMonth[1] = month[1];
+      const int number = ReadWholeNumber(std::string_view(runMonth, 2));
+      // A date without a month from 1 to 12 belongs to no line but still counts in the totals.
+      line = number >= 1 && number <= kMonthCount ? number : 0;
+      inRun = true;
+    }
+    run.Add(record, prices);
+  }
+  if (inRun) run.AddTo(state.reports, line);
+}
+
 }  // namespace tollix

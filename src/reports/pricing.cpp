@@ -1,6 +1,44 @@
-// PLACEHOLDER until the reports land.
+// Pricing: the blank report table, baud classes, free forums, the price of a tenth of a minute.
 #include "reports/pricing.h"
+
 namespace tollix {
-void ClearReportLines(ReportState&) {}
-void AddUsage(ProgramState&, int, int) {}
+
+namespace {
+
+UsageRecord* StoredRecord(UsageStore& store, int recordIndex) {
+  if (recordIndex < 1 || recordIndex > store.count) return nullptr;
+  if (static_cast<size_t>(recordIndex) >= store.records.size()) return nullptr;
+  return &store.records[static_cast<size_t>(recordIndex)];
+}
+
+}  // namespace
+
+void ClearReportLines(ReportState& reports) {
+  ReportLine blank;
+  blank.name = kTotalName;
+  reports.lines.fill(blank);
+}
+
+bool IsFreeForum(const SetupState& setup, const Name8& forumName) {
+  for (const Name8& free : setup.freeForums) {
+    if (free == forumName) return true;
+  }
+  return false;
+}
+
+ForumPrices PricesForForum(const SetupState& setup, const Name8& forumName) {
+  const bool free = IsFreeForum(setup, forumName);
+  return ForumPrices{setup.baud1, PriceOfTenth(free ? 0 : setup.rate1), PriceOfTenth(free ? 0 : setup.rate2)};
+}
+
+void AddUsage(ProgramState& state, int recordIndex, int lineIndex) {
+  UsageRecord* record = StoredRecord(state.ingest.store, recordIndex);
+  if (record == nullptr) return;
+  UsageRun run;
+  run.Add(*record, PricesForForum(state.setup, record->forumName));
+  run.AddTo(state.reports, lineIndex);
+}
+
+void AddUsageToTotals(ProgramState& state, int recordIndex) { AddUsage(state, recordIndex, 0); }
+
 }  // namespace tollix

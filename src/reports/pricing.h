@@ -1,12 +1,86 @@
 // Pricing one usage record into a report line and the totals line.
 #pragma once
 
+#include <cstdint>
+
 #include "shell/program_state.h"
 
 namespace tollix {
 
 void ClearReportLines(ReportState& reports);
 // Prices record recordIndex (1..count) and adds it to line lineIndex (1..100) and to line 0.
+// A lineIndex outside 1..100 adds the record to line 0 alone, so the totals stay whole and
+// nothing is written outside the table; a recordIndex outside the store adds nothing.
 void AddUsage(ProgramState& state, int recordIndex, int lineIndex);
+// Prices the record and adds it to line 0 alone: for usage that belongs to no line.
+void AddUsageToTotals(ProgramState& state, int recordIndex);
+
+// Ten-thousandths of a dollar per tenth of a minute at an hourly rate in thousandths of a
+// dollar: (rate + 50) / 60, truncating toward zero.
+constexpr int64_t PriceOfTenth(int32_t rate) { return (static_cast<int64_t>(rate) + 50) / 60; }
+
+// True when the name equals one of the five free forums, byte for byte.
+bool IsFreeForum(const SetupState& setup, const Name8& forumName);
+
+// What the setup makes of the records of one forum: the baud of class 1 and the price of a
+// tenth of a minute in each class. A free forum prices both classes at rate 0.
+struct ForumPrices {
+  int16_t baud1 = 0;
+  int64_t price1 = 0;
+  int64_t price2 = 0;
+};
+ForumPrices PricesForForum(const SetupState& setup, const Name8& forumName);
+
+// Negative minutes count as 0, and the record keeps the 0 (the cumulative file gets it too).
+inline int16_t TakeMinutes(UsageRecord& record) {
+  const int16_t minutes = record.minutes.Get();
+  if (minutes >= 0) return minutes;
+  record.minutes.Set(0);
+  return 0;
+}
+
+// Sums of consecutive records bound for one line, held apart from the table until the run
+// ends: the builders add a run of records of one forum (and month) here, and AddUsage a run
+// of one record.
+class UsageRun {
+ public:
+  void Add(UsageRecord& record, const ForumPrices& prices) {
+    const int64_t minutes = TakeMinutes(record);
+    // All ones for class 1, zero for class 2. The bauds of a log mix freely, so the class is
+    // chosen by masks: a branch on it would be mispredicted for every other record.
+    const int64_t class1 = -static_cast<int64_t>(record.baud.Get() == prices.baud1);
+    const int64_t price = (prices.price1 & class1) | (prices.price2 & ~class1);
+    const int64_t cost = price * minutes;
+    const int64_t minutes1 = minutes & class1;
+    const int64_t cost1 = cost & class1;
+    minutes1_ += minutes1;
+    cost1_ += cost1;
+    minutes2_ += minutes - minutes1;
+    cost2_ += cost - cost1;
+  }
+
+  // Adds the sums to line lineIndex and to line 0, or to line 0 alone when lineIndex is
+  // outside 1..100, and starts a new run.
+  void AddTo(ReportState& reports, int lineIndex) {
+    if (lineIndex >= 1 && lineIndex < kReportLineCount) AddToLine(reports.lines[static_cast<size_t>(lineIndex)]);
+    AddToLine(reports.lines[0]);
+    *this = UsageRun{};
+  }
+
+ private:
+  void AddToLine(ReportLine& line) const {
+    line.class1Minutes += minutes1_;
+    line.class1Cost += cost1_;
+    line.class2Minutes += minutes2_;
+    line.class2Cost += cost2_;
+    line.totalMinutes += minutes1_ + minutes2_;
+    line.totalCost += cost1_ + cost2_;
+  }
+
+  int64_t minutes1_ = 0;
+  int64_t cost1_ = 0;
+  int64_t minutes2_ = 0;
+  int64_t cost2_ = 0;
+};
 
 }  // namespace tollix

@@ -1,0 +1,67 @@
+// Small stores, forum tables and report lines that the report tests build by hand.
+#pragma once
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/program_state.h"
+
+namespace tollix::testing {
+
+inline Name8 NameOf(std::string_view text) {
+  Name8 name;
+  name.fill(' ');
+  std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
+  return name;
+}
+
+struct RecordSpec {
+  std::string_view forum;
+  std::string_view date;  // YYYYMMDD
+  int16_t baud;
+  int16_t minutes;        // tenths of a minute
+  std::string_view time = "120000";
+};
+
+inline UsageRecord MakeRecord(const RecordSpec& spec) {
+  UsageRecord record{};
+  record.forumName = NameOf(spec.forum);
+  record.dateText = NameOf(spec.date);
+  std::fill(record.timeText.begin(), record.timeText.end(), ' ');
+  std::copy_n(spec.time.begin(), std::min(spec.time.size(), record.timeText.size()), record.timeText.begin());
+  record.baud.Set(spec.baud);
+  record.minutes.Set(spec.minutes);
+  return record;
+}
+
+// Records 1 to n in the given order; entry 0 is unused.
+inline void FillStore(ProgramState& state, const std::vector<RecordSpec>& specs) {
+  UsageStore& store = state.ingest.store;
+  store.records.assign(specs.size() + 1, UsageRecord{});
+  for (size_t i = 0; i < specs.size(); ++i) store.records[i + 1] = MakeRecord(specs[i]);
+  store.count = static_cast<int16_t>(specs.size());
+  store.limit = store.count;
+}
+
+// "CatchAll" and then the given names as entries 2 onward.
+inline void FillForums(ProgramState& state, const std::vector<std::string>& names) {
+  ForumTable& table = state.ingest.forums;
+  table = ForumTable{};
+  table.names[1] = NameOf("CatchAll");
+  for (size_t i = 0; i < names.size(); ++i) table.names[i + 2] = NameOf(names[i]);
+  table.count = static_cast<int16_t>(names.size() + 1);
+}
+
+// The prices of the tests: class 1 at 2400 baud and $12.80 an hour (214 per tenth of a
+// minute), class 2 at $22.80 (380).
+inline void UseStandardSetup(ProgramState& state) {
+  state.setup.baud1 = 2400;
+  state.setup.baud2 = 9600;
+  state.setup.rate1 = 12800;
+  state.setup.rate2 = 22800;
+}
+
+}  // namespace tollix::testing

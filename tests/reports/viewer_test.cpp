@@ -1,0 +1,305 @@
+// The report viewer on the scripted terminal, cell by cell, and the printed bytes.
+#include "reports/viewer.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "report_fixtures.h"
+#include "reports/pricing.h"
+#include "support/test_rig.h"
+
+namespace tollix {
+namespace {
+
+using testing::TestRig;
+
+constexpr uint8_t kNormal = 0x07;
+constexpr uint8_t kEmphasis = 0x0F;
+constexpr uint8_t kInverse = 0x70;
+
+const std::string kTitle = "03-15-1994               TOLLIX v 1.0             YEAR       ";
+const std::string kBaudHeading = "           ____2400 Baud____   ____9600 Baud____     ______Total______";
+const std::string kForumHeading = "Forum          Min      $          Min        $          Min      $";
+const std::string kRule = "--------   ------- ---------   ------- ---------     ------- ---------";
+const std::string kPageWaitRow = std::string(27, ' ') + "[ESC] to Quit Display ... " + std::string(6, ' ') +
+                                 "[ENTER] to Continue..";
+const std::string kOfferRow =
+    std::string(27, ' ') + "[P] to send to Printer, [ENTER] to return to Menu..." + ".";
+
+// A forum report whose "CatchAll" line has no minutes, followed by `withMinutes` forum lines,
+// each with 10 tenths more than the last.
+struct ViewerRig : TestRig {
+  explicit ViewerRig(int withMinutes) {
+    state.menu.reportByForum = true;
+    state.texts.headingLines[8] = kTitle;
+    state.texts.headingLines[3] = kBaudHeading;
+    std::vector<std::string> names;
+    for (int f = 1; f <= withMinutes; ++f) names.push_back("F" + std::to_string(100 + f));
+    testing::FillForums(state, names);  // lines 1 (CatchAll, left empty) to withMinutes + 1
+    ClearReportLines(state.reports);
+    for (int k = 2; k <= withMinutes + 1; ++k) AddMinutes(k, 10 * k);
+  }
+  void AddMinutes(int k, int64_t tenths) {
+    for (int line : {k, 0}) {
+      ReportLine& l = state.reports.lines[static_cast<size_t>(line)];
+      l.class1Minutes += tenths;
+      l.class1Cost += tenths * 214;
+      l.totalMinutes += tenths;
+      l.totalCost += tenths * 214;
+    }
+  }
+  std::string Line(int k) const { return FormatReportLine(state.reports.lines[static_cast<size_t>(k)]); }
+  std::string Row(int row) const { return Text(row); }
+  std::string Padded(const std::string& text) const { return text + std::string(80 - text.size(), ' '); }
+  bool Show() {
+    return RunUntilKeysRunOut([this] { ShowReport(state); });
+  }
+  void ExpectBlankRows(int from, int to) {
+    for (int row = from; row <= to; ++row) {
+      EXPECT_EQ(Row(row), std::string(80, ' ')) << "row " << row;
+      EXPECT_TRUE(AttrRun(row, 1, 80, kNormal)) << "row " << row;
+    }
+  }
+  void ExpectOffer() {
+    EXPECT_EQ(Row(25), kOfferRow);
+    EXPECT_TRUE(AttrRun(25, 1, 27, kNormal));
+    EXPECT_TRUE(AttrRun(25, 28, 79, kInverse));
+    EXPECT_EQ(Attr(25, 80), kNormal);
+  }
+  void ExpectPageWait() {
+    EXPECT_EQ(Row(25), kPageWaitRow);
+    EXPECT_TRUE(AttrRun(25, 28, 53, kEmphasis));
+    EXPECT_TRUE(AttrRun(25, 54, 59, kNormal));
+    EXPECT_TRUE(AttrRun(25, 60, 80, kNormal));
+  }
+};
+
+TEST(ShowReport, NoLinesShowsTheTotalsAloneThenTheOffer) {
+  ViewerRig rig(0);
+  rig.console.ClearBox(2, 1, 25, 80, 0x0F);  // whatever was there goes
+  EXPECT_FALSE(rig.Show()) << "waits at the print offer";
+  EXPECT_EQ(rig.Row(6), rig.Padded("Total..." + std::string(61, ' ')));
+  EXPECT_TRUE(rig.AttrRun(6, 1, 69, kEmphasis));
+  EXPECT_TRUE(rig.AttrRun(6, 70, 80, kNormal));
+  rig.ExpectBlankRows(7, 24);
+  rig.ExpectOffer();
+  EXPECT_EQ(rig.terminal.lastShown.RowText(25), kOfferRow) << "the offer is on the terminal while it waits";
+}
+
+TEST(ShowReport, EighteenLinesFillThePageAndTheTotalsGoOnTheNext) {
+  ViewerRig rig(18);
+  EXPECT_FALSE(rig.Show()) << "waits at the end of the first page";
+  for (int row = 6; row <= 23; ++row) {
+    EXPECT_EQ(rig.Row(row), rig.Padded(rig.Line(row - 4))) << "row " << row;
+    EXPECT_TRUE(rig.AttrRun(row, 1, 80, kNormal));
+  }
+  rig.ExpectBlankRows(24, 24);
+  rig.ExpectPageWait();
+
+  ViewerRig next(18);
+  next.terminal.Type(KeyEnter);
+  EXPECT_FALSE(next.Show());
+  EXPECT_EQ(next.Row(6), next.Padded(next.Line(0)));
+  EXPECT_TRUE(next.AttrRun(6, 1, 69, kEmphasis));
+  next.ExpectBlankRows(7, 24);
+  next.ExpectOffer();
+}
+
+TEST(ShowReport, NineteenthLineOpensTheSecondPage) {
+  ViewerRig rig(19);
+  rig.terminal.Type(KeyF1);  // any key but ESC turns the page
+  EXPECT_FALSE(rig.Show());
+  EXPECT_EQ(rig.Row(6), rig.Padded(rig.Line(20)));
+  EXPECT_TRUE(rig.AttrRun(6, 1, 80, kNormal));
+  EXPECT_EQ(rig.Row(7), rig.Padded(rig.Line(0)));
+  EXPECT_TRUE(rig.AttrRun(7, 1, 69, kEmphasis));
+  rig.ExpectBlankRows(8, 24);
+  rig.ExpectOffer();
+}
+
+TEST(ShowReport, LinesWithoutMinutesAreSkipped) {
+  ViewerRig rig(3);
+  rig.state.reports.lines[3].totalMinutes = 0;  // F102 has class sums but no total
+  rig.state.reports.lines[4].totalMinutes = -7;
+  EXPECT_FALSE(rig.Show());
+  EXPECT_EQ(rig.Text(6, 1, 8), "F101    ");
+  EXPECT_EQ(rig.Text(7, 1, 8), "Total...");
+}
+
+TEST(ShowReport, EscAtAPageWaitLeavesWithoutTotalsOrOffer) {
+  ViewerRig rig(30);
+  rig.terminal.Type(KeyEsc);
+  EXPECT_TRUE(rig.Show());
+  rig.ExpectBlankRows(6, 24);
+  rig.ExpectPageWait();
+  EXPECT_TRUE(rig.printer.printed.empty());
+}
+
+TEST(ShowReport, PageWaitDiscardsKeysTypedAhead) {
+  ViewerRig rig(18);
+  rig.terminal.TypeAhead({KeyEsc});
+  EXPECT_FALSE(rig.Show()) << "the ESC typed before the wait does not leave the report";
+  EXPECT_EQ(rig.terminal.discarded, 1);
+  rig.ExpectPageWait();
+}
+
+TEST(ShowReport, PrintsOnPOrLowerCaseP) {
+  for (KeyCode key : {KeyCode{'P'}, KeyCode{'p'}}) {
+    SCOPED_TRACE(key);
+    ViewerRig rig(20);
+    rig.terminal.Type({KeyEnter, key});
+    EXPECT_TRUE(rig.Show());
+    EXPECT_EQ(rig.printer.printed, PrintJob(rig.state));
+    EXPECT_EQ(rig.terminal.beeps, 0);
+    rig.ExpectOffer();  // the screen stays as it was
+    EXPECT_EQ(rig.Row(8), rig.Padded(rig.Line(0)));
+  }
+}
+
+TEST(ShowReport, AnyOtherKeyAtTheOfferReturnsWithoutPrinting) {
+  for (KeyCode key : {KeyEnter, KeyEsc, KeyCode{'x'}, KeyF1, KeyDown}) {
+    SCOPED_TRACE(key);
+    ViewerRig rig(2);
+    rig.terminal.Type(key);
+    EXPECT_TRUE(rig.Show());
+    EXPECT_TRUE(rig.printer.printed.empty());
+    rig.ExpectOffer();
+  }
+}
+
+TEST(ShowReport, MonthsReportNamesItsLinesAfterTheMonths) {
+  ViewerRig rig(0);
+  rig.state.menu.reportByForum = false;
+  rig.state.ingest.forums.count = 1;
+  for (int month : {12, 1, 3}) rig.AddMinutes(month, 5);
+  EXPECT_FALSE(rig.Show());
+  EXPECT_EQ(rig.Text(6, 1, 18), "JAN" + std::string(13, ' ') + ".5");
+  EXPECT_EQ(rig.Text(7, 1, 9), "MAR      ");
+  EXPECT_EQ(rig.Text(8, 1, 9), "DEC      ");
+  EXPECT_EQ(rig.Text(9, 1, 9), "Total... ");
+  EXPECT_EQ(rig.state.reports.lines[2].name, testing::NameOf("FEB")) << "every month line is named";
+}
+
+TEST(ShowReport, TooWideSumsShowStarsOnScreenAndPaper) {
+  ViewerRig rig(1);
+  rig.AddMinutes(2, 1000000);
+  rig.state.reports.lines[2].totalCost = rig.state.reports.lines[0].totalCost = 1000000000;
+  rig.terminal.Type('P');
+  EXPECT_TRUE(rig.Show());
+  EXPECT_EQ(rig.Text(6, 54, 69), "******* ********");
+  EXPECT_EQ(rig.Text(7, 54, 69), "******* ********");
+  EXPECT_EQ(rig.Line(2).substr(53), "******* ********");
+  EXPECT_EQ(rig.Line(0).substr(53), "******* ********");
+  EXPECT_NE(rig.printer.printed.find("    " + rig.Line(2) + "\r\n \r\n    " + rig.Line(0) + "\r\n"), std::string::npos);
+}
+
+// The printed heading with the four blanks and the line ends.
+std::string Heading() {
+  return "    " + kTitle + "\r\n    \r\n    " + kBaudHeading + "\r\n    " + kForumHeading + "\r\n    " + kRule + "\r\n";
+}
+
+TEST(PrintJob, NoLinesGivesTheHeadingBlankLineTotalsAndFormFeed) {
+  ViewerRig rig(0);
+  NameReportLines(rig.state);
+  EXPECT_EQ(PrintJob(rig.state),
+            Heading() + " \r\n    Total..." + std::string(61, ' ') + "\r\n\f\r\n");
+}
+
+TEST(PrintJob, FortyFiveLinesFillAPageAndFortySixOpenTheNext) {
+  for (int lines : {44, 45, 46}) {
+    SCOPED_TRACE(lines);
+    ViewerRig rig(lines);
+    NameReportLines(rig.state);
+    std::string expected = Heading();
+    for (int k = 2; k <= lines + 1; ++k) {
+      expected += "    " + rig.Line(k) + "\r\n";
+      if (k == 46) expected += "\f\r\n" + Heading();
+    }
+    expected += " \r\n    " + rig.Line(0) + "\r\n\f\r\n";
+    EXPECT_EQ(PrintJob(rig.state), expected);
+  }
+}
+
+TEST(PrintReport, SendsTheWholeJobInOneCall) {
+  struct CountingPrinter : PrinterDevice {
+    bool Print(std::string_view bytes) override {
+      ++calls;
+      printed.append(bytes);
+      return true;
+    }
+    int calls = 0;
+    std::string printed;
+  } printer;
+  ScriptedTerminal terminal;
+  Console console{terminal};
+  FixedSystem system;
+  ProgramState state{console, system, printer};
+  state.menu.reportByForum = true;
+  testing::FillForums(state, {"A", "B"});
+  ClearReportLines(state.reports);
+  NameReportLines(state);
+  EXPECT_TRUE(PrintReport(state));
+  EXPECT_EQ(printer.calls, 1);
+  EXPECT_EQ(printer.printed, PrintJob(state));
+}
+
+const std::string kNoticeRow = "Report could not be printed to TOLLIX.PRN." + std::string(12, ' ') +
+                               " [ENTER] " + " to Continue ..." + ".";  // column 80 keeps the offer's "."
+
+TEST(ShowReport, FailingPrinterShowsANoticeThenReturns) {
+  ViewerRig rig(2);
+  rig.printer.failing = true;
+  rig.terminal.Type('P');
+  EXPECT_FALSE(rig.Show()) << "waits at the notice";
+  EXPECT_EQ(rig.Row(25), kNoticeRow);
+  EXPECT_TRUE(rig.AttrRun(25, 1, 54, rig.state.screen.colours.alert));
+  EXPECT_TRUE(rig.AttrRun(25, 55, 63, kInverse));
+  EXPECT_EQ(rig.terminal.beeps, 1);
+  EXPECT_EQ(rig.Row(8), rig.Padded(rig.Line(0))) << "the report stays on the screen";
+
+  ViewerRig done(2);
+  done.printer.failing = true;
+  done.terminal.Type({'p', KeyEnter});
+  EXPECT_TRUE(done.Show());
+  done.ExpectBlankRows(25, 25);
+  EXPECT_TRUE(done.printer.printed.empty());
+}
+
+TEST(ShowReport, FilePrinterAppendsToTollixPrn) {
+  testing::ScratchDirectory directory;
+  ScriptedTerminal terminal;
+  Console console{terminal};
+  FixedSystem system;
+  FilePrinter printer("TOLLIX.PRN");
+  ProgramState state{console, system, printer};
+  state.menu.reportByForum = true;
+  testing::FillForums(state, {"A"});
+  ClearReportLines(state.reports);
+  testing::WriteFile("TOLLIX.PRN", "earlier\r\n");
+  terminal.Type('P');
+  ShowReport(state);
+  EXPECT_EQ(testing::ReadFile("TOLLIX.PRN"), "earlier\r\n" + PrintJob(state));
+  EXPECT_EQ(terminal.beeps, 0);
+}
+
+TEST(ShowReport, FilePrinterFacingADirectoryShowsTheNotice) {
+  testing::ScratchDirectory directory;
+  std::filesystem::create_directory("TOLLIX.PRN");
+  ScriptedTerminal terminal;
+  Console console{terminal};
+  FixedSystem system;
+  FilePrinter printer("TOLLIX.PRN");
+  ProgramState state{console, system, printer};
+  state.menu.reportByForum = true;
+  testing::FillForums(state, {"A"});
+  ClearReportLines(state.reports);
+  terminal.Type('P');
+  EXPECT_THROW(ShowReport(state), KeysExhausted) << "waits at the notice";
+  EXPECT_EQ(console.screen.RowText(25), kNoticeRow);
+  EXPECT_EQ(terminal.beeps, 1);
+  EXPECT_TRUE(std::filesystem::is_directory("TOLLIX.PRN"));
+}
+
+}  // namespace
+}  // namespace tollix
