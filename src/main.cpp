@@ -1,6 +1,49 @@
-// PLACEHOLDER until the real terminal lands.
+// The program: the real terminal, the system, the printer file and one run of TOLLIX.
 #include <cstdio>
+#include <exception>
+#include <memory>
+#include <unistd.h>
+
+#include "console/console.h"
+#include "console/curses_terminal.h"
+#include "console/printer.h"
+#include "platform/system.h"
+#include "shell/error_path.h"
+#include "shell/program_state.h"
+#include "shell/startup.h"
+
 int main() {
-  std::fputs("tollix: the terminal is not built yet\n", stderr);
-  return 1;
+  using namespace tollix;
+  // Checked before anything else, so that a run from a pipe or a script touches no file.
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    std::fputs("tollix: needs an interactive terminal (standard input and output must be a terminal)\n", stderr);
+    return 1;
+  }
+
+  std::unique_ptr<CursesTerminal> terminal;
+  try {
+    terminal = std::make_unique<CursesTerminal>();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tollix: needs an interactive terminal: %s\n", e.what());
+    return 1;
+  }
+
+  Console console(*terminal);
+  RealSystem system;
+  FilePrinter printer("TOLLIX.PRN");
+  auto state = std::make_unique<ProgramState>(console, system, printer);
+  int status = 0;
+  try {
+    RunProgram(*state);
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  } catch (const std::exception& e) {
+    terminal->Close();
+    std::fprintf(stderr, "tollix: stopped by an internal error: %s\n", e.what());
+  } catch (...) {
+    terminal->Close();
+    std::fputs("tollix: stopped by an internal error\n", stderr);
+  }
+  terminal->Close();
+  return status;
 }
