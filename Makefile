@@ -22,6 +22,14 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The benchmark suite, then the whole program against awk, in a Release tree of its own.
+bench:
+	python3 bench/side_by_side.py --build $(BUILD)-bench
+
+# Every fuzz target for a minute, built with clang in a tree of its own.
+fuzz:
+	bash fuzz/smoke.sh 60 $(BUILD)-fuzz
+
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 

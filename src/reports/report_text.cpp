@@ -1,6 +1,8 @@
 // The text of a report line: its name and three pairs of minutes and dollar columns.
 #include "reports/report_text.h"
 
+#include <cstdint>
+
 #include "reports/numbers.h"
 #include "reports/viewer.h"
 
@@ -27,6 +29,8 @@ std::string MinutesField(int64_t tenths) {
 }
 
 std::string DollarField(int64_t cost) {
+  // A sum so large that the rounding itself would overflow is far too wide for the column.
+  if (cost > INT64_MAX - 50) return std::string(8, '*');
   const int64_t rounded = cost + 50;  // half a cent rounds up once the last two digits go
   if (rounded <= 50) return std::string(8, ' ');
   const std::string field = PaddedNumberField(rounded, kMask10);

@@ -33,6 +33,9 @@ TEST(DollarField, RoundedToTheCentHalfUp) {
       {50, "     .01"},           {149, "     .01"},         {150, "     .02"},          {2134, "     .21"},
       {9950, "    1.00"},          {10000, "    1.00"},       {128400, "   12.84"},       {12345678, " 1234.57"},
       {999999949, "99999.99"},     {999999950, "********"},   {3578156400, "********"},
+      // Found by fuzzing: the half-cent rounding must not overflow for the largest sums.
+      {INT64_MAX - 50, "********"}, {INT64_MAX - 49, "********"}, {INT64_MAX, "********"},
+      {INT64_MIN, "        "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cost);

@@ -1,0 +1,69 @@
+// The full-size logs and the loaded state of the benchmarks.
+#include "bench_rig.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "ingest/usage_store.h"
+#include "tools/log_generator.h"
+
+namespace tollix::bench {
+
+namespace {
+
+std::filesystem::path MakeLogDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tollix-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    std::perror("tollix_bench: cannot make a temporary directory");
+    std::exit(1);
+  }
+  const std::filesystem::path directory = pattern;
+  std::string error;
+  const tools::LogOptions options{.records = kFullRecords, .forums = kFullForums, .seed = 1, .year = 1994};
+  if (!tools::WriteLogs(options, directory, error)) {
+    std::fprintf(stderr, "tollix_bench: %s\n", error.c_str());
+    std::exit(1);
+  }
+  std::filesystem::current_path(directory);
+  return directory;
+}
+
+struct LogDirectory {
+  std::filesystem::path path = MakeLogDirectory();
+  ~LogDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+}  // namespace
+
+void BenchRig::Load() {
+  terminal.Type(KeyEnter);
+  LoadUsage(state);
+}
+
+const std::filesystem::path& FullSizeLogs() {
+  static const LogDirectory directory;
+  return directory.path;
+}
+
+BenchRig& LoadedRig() {
+  static BenchRig* rig = [] {
+    FullSizeLogs();
+    auto* loaded = new BenchRig;
+    loaded->Load();
+    if (loaded->state.ingest.store.count != kFullRecords || loaded->state.ingest.forums.count != kForumCapacity) {
+      std::fprintf(stderr, "tollix_bench: the full-size logs loaded as %d records and %d forum entries\n",
+                   loaded->state.ingest.store.count, loaded->state.ingest.forums.count);
+      std::exit(1);
+    }
+    return loaded;
+  }();
+  return *rig;
+}
+
+}  // namespace tollix::bench

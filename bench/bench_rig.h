@@ -1,0 +1,38 @@
+// What every benchmark stands on: the full-size logs, made once into a temporary directory that
+// is the current directory while the benchmarks run, and a whole program state on the scripted
+// terminal with an in-memory printer.
+#pragma once
+
+#include <filesystem>
+
+#include "console/console.h"
+#include "console/printer.h"
+#include "console/scripted_terminal.h"
+#include "platform/system.h"
+#include "shell/program_state.h"
+
+namespace tollix::bench {
+
+// The size the store is made for on a machine with plenty of memory, spread as a busy year.
+inline constexpr int kFullRecords = 32'766;
+inline constexpr int kFullForums = 150;
+
+struct BenchRig {
+  BenchRig() { system.freeMemory = 4'000'000'000u; }
+  ScriptedTerminal terminal;
+  Console console{terminal};
+  FixedSystem system;
+  MemoryPrinter printer;
+  ProgramState state{console, system, printer};
+
+  // LoadUsage with a key ready for the forum-limit notice, which 150 forums bring up.
+  void Load();
+};
+
+// Makes the logs on first use and changes into their directory; later calls only return it.
+const std::filesystem::path& FullSizeLogs();
+
+// A state loaded from the full-size logs once, shared by the benchmarks that only read it.
+BenchRig& LoadedRig();
+
+}  // namespace tollix::bench

@@ -1,0 +1,174 @@
+// tollix-headless: runs the whole program in the current directory on a scripted terminal, with
+// the keys given by name, and prints the screen it ends on. A developer's tool for looking at
+// screens and timing runs without a terminal.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/printer.h"
+#include "console/scripted_terminal.h"
+#include "platform/system.h"
+#include "shell/error_path.h"
+#include "shell/program_state.h"
+#include "shell/startup.h"
+#include "tools/headless_output.h"
+#include "tools/key_names.h"
+
+namespace {
+
+using namespace tollix;
+
+constexpr int kStatusUsage = 2;
+constexpr int kStatusKeysRanOut = 3;
+constexpr int kStatusFailed = 4;
+
+void PrintHelp() {
+  std::cout << "Usage: tollix-headless [OPTION...] [KEY...]\n"
+               "Runs TOLLIX in the current directory on a scripted terminal, typing the KEYs one by one\n"
+               "as the program waits for them, and prints the final screen as 25 lines of UTF-8 text.\n"
+               "Without KEY arguments the keys are read from standard input. Printed reports are\n"
+               "appended to TOLLIX.PRN, as in a real run.\n"
+               "\n"
+               "Options:\n"
+               "  --attrs              also print each row's attribute runs and the cursor\n"
+               "  --trim               leave out the blanks at the end of each screen row\n"
+               "  --totals             print the sums of the last report instead of the screen,\n"
+               "                       one line per report line: name|c1 min|c1 cost|c2 min|c2 cost|min|cost\n"
+               "                       (tenths of a minute, ten-thousandths of a dollar), totals last\n"
+               "  --date YYYY-MM-DD    today's date for the run (default: the real date)\n"
+               "  --free-memory BYTES  the largest free block the store is sized from (default: real)\n"
+               "  --help               this text\n"
+               "\n"
+            << tools::KeyWordsHelp()
+            << "\n"
+               "Exit status: the program's own status (0) when it ended; 3 when it waited for a key\n"
+               "after the last one; 2 for a usage error; 4 when the run failed otherwise.\n"
+               "\n"
+               "Example: tollix-headless ENTER ESC ESC   (the yearly forum report, leave it, quit)\n";
+}
+
+// The real machine, with the figures that the options fix.
+class DriverSystem : public SystemInfo {
+ public:
+  std::optional<uint32_t> freeMemory;
+  std::optional<CalendarDate> today;
+  uint32_t LargestFreeBlock() override { return freeMemory ? *freeMemory : real_.LargestFreeBlock(); }
+  CalendarDate Today() override { return today ? *today : real_.Today(); }
+
+ private:
+  RealSystem real_;
+};
+
+bool ParseDate(const char* text, CalendarDate& date) {
+  int year = 0, month = 0, day = 0;
+  char end = 0;
+  if (std::sscanf(text, "%4d-%2d-%2d%c", &year, &month, &day, &end) != 3) return false;
+  if (month < 1 || month > 12 || day < 1 || day > 31 || year < 0) return false;
+  date = CalendarDate{year, month, day};
+  return true;
+}
+
+bool ParseBytes(const char* text, uint32_t& bytes) {
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || value > UINT32_MAX) return false;
+  bytes = static_cast<uint32_t>(value);
+  return true;
+}
+
+int Usage(const std::string& message) {
+  std::cerr << "tollix-headless: " << message << "\n(see tollix-headless --help)\n";
+  return kStatusUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool attrs = false;
+  bool trim = false;
+  bool totals = false;
+  DriverSystem system;
+  std::vector<KeyCode> keys;
+  std::string error;
+  bool keysGiven = false;
+  bool optionsEnded = false;
+
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (!optionsEnded && arg.size() > 2 && arg.rfind("--", 0) == 0) {
+      if (arg == "--help") {
+        PrintHelp();
+        return 0;
+      } else if (arg == "--attrs") {
+        attrs = true;
+      } else if (arg == "--trim") {
+        trim = true;
+      } else if (arg == "--totals") {
+        totals = true;
+      } else if (arg == "--date" || arg == "--free-memory") {
+        if (i + 1 >= argc) return Usage(arg + " needs a value");
+        const char* value = argv[++i];
+        if (arg == "--date") {
+          CalendarDate date{};
+          if (!ParseDate(value, date)) return Usage("--date takes YYYY-MM-DD");
+          system.today = date;
+        } else {
+          uint32_t bytes = 0;
+          if (!ParseBytes(value, bytes)) return Usage("--free-memory takes a number of bytes below 2^32");
+          system.freeMemory = bytes;
+        }
+      } else {
+        return Usage("unknown option " + arg);
+      }
+      continue;
+    }
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    keysGiven = true;
+    if (!tools::ParseKeyWord(arg, keys, error)) return Usage(error);
+  }
+  if (!keysGiven) {
+    const std::string script{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    if (!tools::ParseKeyScript(script, keys, error)) return Usage(error);
+  }
+
+  ScriptedTerminal terminal;
+  for (const KeyCode key : keys) terminal.Type(key);
+  Console console(terminal);
+  FilePrinter printer("TOLLIX.PRN");
+  ProgramState state(console, system, printer);
+
+  int status = kStatusFailed;
+  try {
+    RunProgram(state);
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  } catch (const KeysExhausted&) {
+    status = kStatusKeysRanOut;
+  } catch (const std::exception& e) {
+    std::cerr << "tollix-headless: the run failed: " << e.what() << "\n";
+    return kStatusFailed;
+  }
+
+  if (totals) {
+    std::cout << tools::ReportTotals(state);
+  } else {
+    std::cout << tools::ScreenText(console.screen, trim);
+    if (attrs) std::cout << tools::ScreenAttributes(console.screen);
+  }
+  if (status == kStatusKeysRanOut) {
+    std::cerr << "tollix-headless: the program waited for a key after the last one\n";
+  }
+  std::cout.flush();
+  return status;
+}
