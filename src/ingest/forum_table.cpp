@@ -1,6 +1,71 @@
-// PLACEHOLDER until the ingestion lands.
+// The forum table: "CatchAll" first, then the distinct forum names of the sorted records.
 #include "ingest/forum_table.h"
+
+#include <algorithm>
+
+#include "console/colour_set.h"
+#include "shell/screen.h"
+
 namespace tollix {
-void BuildForumTable(ProgramState&) {}
-int FindForum(const ForumTable&, const Name8&) { return 1; }
+
+namespace {
+
+constexpr Name8 kCatchAll{'C', 'a', 't', 'c', 'h', 'A', 'l', 'l'};
+
+bool NameLess(const Name8& a, const Name8& b) { return KeyWord(a) < KeyWord(b); }
+
+int EntriesInUse(const ForumTable& table) { return std::clamp<int>(table.count, 0, kForumCapacity); }
+
+int FindByStraightSearch(const ForumTable& table, const Name8& name) {
+  const int count = EntriesInUse(table);
+  for (int entry = 2; entry <= count; ++entry) {
+    if (table.names[static_cast<size_t>(entry)] == name) return entry;
+  }
+  return 1;
+}
+
+}  // namespace
+
+void BuildForumTable(ProgramState& state) {
+  ForumTable& table = state.ingest.forums;
+  table.names.fill(kBlankName);
+  table.names[1] = kCatchAll;
+  table.count = 1;
+  table.ascending = true;
+  const UsageStore& store = state.ingest.store;
+  const size_t records = store.RecordsHeld();
+  if (records == 0) return;
+  table.names[2] = store.records[1].forumName;
+  table.count = 2;
+  for (size_t r = 2; r <= records; ++r) {
+    const Name8& name = store.records[r].forumName;
+    const Name8& last = table.names[static_cast<size_t>(table.count)];
+    if (name == last) continue;
+    // In sorted records a name that differs from the last entry is greater than every entry,
+    // so it is new; any other order falls back on the straight search.
+    const bool afterLast = table.ascending && NameLess(last, name);
+    if (!afterLast && FindByStraightSearch(table, name) != 1) continue;
+    if (table.count == kForumCapacity) {
+      SetMessageLine(state.screen, "Forum limit reached.  Excess to 'CatchAll'.");
+      ShowNotice(state);
+      return;
+    }
+    if (!afterLast) table.ascending = false;
+    ++table.count;
+    table.names[static_cast<size_t>(table.count)] = name;
+  }
+}
+
+int FindForum(const ForumTable& table, const Name8& name) {
+  if (!table.ascending) return FindByStraightSearch(table, name);
+  // Entries 2 to count are distinct and ascending, so the one equal entry, if there is one, is
+  // where a search by halves lands: the same entry the straight search finds first.
+  const auto first = table.names.begin() + 2;
+  const auto last = table.names.begin() + 1 + EntriesInUse(table);
+  if (first >= last) return 1;
+  const auto found = std::lower_bound(first, last, name, NameLess);
+  if (found == last || *found != name) return 1;
+  return static_cast<int>(found - table.names.begin());
+}
+
 }  // namespace tollix

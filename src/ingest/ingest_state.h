@@ -17,6 +17,12 @@ struct UsageStore {
   int16_t count = 0;
   int16_t limit = 0;
   bool stopReading = false;
+
+  // count, kept within what the array holds, for the readers that walk records 1 to count.
+  size_t RecordsHeld() const {
+    const size_t held = count > 0 ? static_cast<size_t>(count) : 0;
+    return records.empty() ? 0 : (held < records.size() ? held : records.size() - 1);
+  }
 };
 
 inline constexpr int kForumCapacity = 100;
@@ -24,6 +30,9 @@ inline constexpr int kForumCapacity = 100;
 struct ForumTable {
   std::array<Name8, kForumCapacity + 1> names;  // positions 1 to 100; entry 1 is "CatchAll"
   int16_t count = 0;
+  // Set by BuildForumTable when entries 2 to count are distinct and in ascending byte order, as
+  // sorted records give them; FindForum may then search by halves.
+  bool ascending = false;
   ForumTable() { names.fill(kBlankName); }
 };
 

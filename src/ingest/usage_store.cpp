@@ -1,12 +1,44 @@
-// PLACEHOLDER until the ingestion lands.
+// The usage store: its size from free memory and the load sequence of start-up.
 #include "ingest/usage_store.h"
+
+#include "ingest/forum_table.h"
+#include "ingest/log_reader.h"
+#include "reports/numbers.h"
 #include "shell/screen.h"
+
 namespace tollix {
-int16_t StoreLimitFor(uint32_t) { return 0; }
-void SizeUsageStore(ProgramState&) {}
+
+namespace {
+
+// Half the largest free block goes to the store, so each record is reckoned at twice its size.
+constexpr uint32_t kBytesPerRecord = 2 * sizeof(UsageRecord);
+
+}  // namespace
+
+int16_t StoreLimitFor(uint32_t freeBytes) {
+  uint32_t quotient = freeBytes / kBytesPerRecord;
+  // 32,767 itself is kept; only larger quotients are held back to 32,766.
+  if (quotient > 32767) quotient = 32766;
+  return static_cast<int16_t>(quotient);
+}
+
+void SizeUsageStore(ProgramState& state) {
+  UsageStore& store = state.ingest.store;
+  store.limit = StoreLimitFor(state.system.LargestFreeBlock());
+  state.screen.limitText = PaddedNumberField(store.limit, kMask7).substr(2, 5);
+  store.records.assign(static_cast<size_t>(store.limit) + 1, UsageRecord{});
+  store.count = 0;
+  store.stopReading = false;
+}
+
 void LoadUsage(ProgramState& state) {
+  SizeUsageStore(state);
   state.console.HideCursor();
   DrawStatusLine(state);
+  state.console.PutText("Reading and sorting .......", 10, 25, state.screen.colours.normal);
+  for (int month = 1; month <= 12 && !state.ingest.store.stopReading; ++month) ReadMonthLog(state, month);
+  SortUsage(state.ingest.store);
+  BuildForumTable(state);
 }
-void SortUsage(UsageStore&) {}
+
 }  // namespace tollix

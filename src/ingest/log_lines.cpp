@@ -1,0 +1,164 @@
+// Cutting a monthly log into lines through one block buffer.
+#include "ingest/log_lines.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tollix {
+
+namespace {
+
+constexpr char kCarriageReturn = '\r';
+constexpr char kCtrlZ = '\x1A';
+
+// The first CR in the bytes that has at least one byte after it, or nullptr.
+const char* FindLineEnd(const char* from, size_t length) {
+  if (length < 2) return nullptr;
+  return static_cast<const char*>(std::memchr(from, kCarriageReturn, length - 1));
+}
+
+}  // namespace
+
+LogLineReader::~LogLineReader() { Close(); }
+
+void LogLineReader::OpenBytes(std::string_view bytes, size_t failAfter) {
+  Close();
+  fromMemory_ = true;
+  memory_ = bytes;
+  memoryFailAfter_ = failAfter;
+  memoryGiven_ = 0;
+  open_ = true;
+}
+
+bool LogLineReader::Open(const char* fileName) {
+  Close();
+  // Only an ordinary file is a log. Without O_NONBLOCK the open of a pipe would wait for a
+  // writer, and a device such as /dev/zero would never end.
+  fd_ = ::open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat info;
+  if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  open_ = fd_ >= 0;
+  return open_;
+}
+
+void LogLineReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  open_ = false;
+  fromMemory_ = false;
+  memory_ = {};
+  begin_ = end_ = 0;
+  sourceEnded_ = failed_ = false;
+}
+
+size_t LogLineReader::ReadSome(char* into, size_t size) {
+  if (sourceEnded_) return 0;
+  if (fromMemory_) {
+    size_t take = std::min(size, memory_.size());
+    if (memoryFailAfter_ > 0) {
+      if (memoryGiven_ >= memoryFailAfter_) {
+        sourceEnded_ = failed_ = true;
+        return 0;
+      }
+      take = std::min(take, memoryFailAfter_ - memoryGiven_);
+    }
+    if (take > 0) std::memcpy(into, memory_.data(), take);
+    memory_.remove_prefix(take);
+    memoryGiven_ += take;
+    if (take == 0) sourceEnded_ = true;
+    return take;
+  }
+  for (;;) {
+    const ssize_t n = ::read(fd_, into, size);
+    if (n > 0) return static_cast<size_t>(n);
+    if (n < 0 && errno == EINTR) continue;
+    sourceEnded_ = true;
+    failed_ = n < 0;
+    return 0;
+  }
+}
+
+void LogLineReader::Refill() {
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  while (end_ < kLogBlockSize) {
+    const size_t n = ReadSome(buffer_.data() + end_, kLogBlockSize - end_);
+    if (n == 0) break;
+    end_ += n;
+  }
+}
+
+void LogLineReader::SkipOverLongLine() {
+  ++overLongLines_;
+  bool endsAtCr = end_ > 0 && buffer_[end_ - 1] == kCarriageReturn;
+  begin_ = end_ = 0;
+  for (;;) {
+    const size_t n = ReadSome(buffer_.data(), kLogBlockSize);
+    if (n == 0) return;
+    end_ = n;
+    if (endsAtCr) {  // the line ended at the block's last byte; its partner opens this one
+      begin_ = 1;
+      return;
+    }
+    if (const char* cr = FindLineEnd(buffer_.data(), n)) {
+      begin_ = static_cast<size_t>(cr - buffer_.data()) + 2;
+      return;
+    }
+    endsAtCr = buffer_[n - 1] == kCarriageReturn;
+    end_ = 0;
+  }
+}
+
+std::string_view LogLineReader::NextLogLine(const char* fileName, int& status) {
+  status = kLogEnded;
+  if (!open_ && !Open(fileName)) return {};
+  for (;;) {
+    const char* start = buffer_.data() + begin_;
+    if (const char* cr = FindLineEnd(start, end_ - begin_)) {
+      const auto length = static_cast<size_t>(cr - start);
+      begin_ += length + 2;
+      status = kLogLineRead;
+      return {start, length};
+    }
+    if (!sourceEnded_) {
+      // A buffer full of one unfinished line cannot take the rest of it.
+      if (begin_ == 0 && end_ == kLogBlockSize) {
+        SkipOverLongLine();
+      } else {
+        Refill();
+      }
+      continue;
+    }
+    // The source has ended: what is left is the last line, unless a read failed under it.
+    std::string_view last(start, end_ - begin_);
+    begin_ = end_;
+    if (!last.empty() && last.back() == kCarriageReturn) last.remove_suffix(1);
+    if (last.size() > kLongestLogLine) {
+      ++overLongLines_;
+      last = {};
+    }
+    if (!last.empty()) {
+      if (const void* z = std::memchr(last.data(), kCtrlZ, last.size())) {
+        last = last.substr(0, static_cast<size_t>(static_cast<const char*>(z) - last.data()));
+      }
+    }
+    if (failed_ || last.empty()) {
+      Close();
+      return {};
+    }
+    status = kLogLineRead;
+    return last;
+  }
+}
+
+}  // namespace tollix

@@ -1,0 +1,65 @@
+// The line reader of the monthly logs: a file read through one 4,096-byte block buffer and cut
+// into lines at CR (the byte after a CR is its partner and is skipped), with the last line's
+// Ctrl-Z and final CR rules. Lines are views into the buffer; nothing is allocated per line.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace tollix {
+
+inline constexpr size_t kLogBlockSize = 4096;
+// The longest line kept: it and its two-byte line end fill the buffer.
+inline constexpr size_t kLongestLogLine = kLogBlockSize - 2;
+
+inline constexpr int kLogLineRead = 0;
+inline constexpr int kLogEnded = -1;
+
+class LogLineReader {
+ public:
+  LogLineReader() = default;
+  LogLineReader(const LogLineReader&) = delete;
+  LogLineReader& operator=(const LogLineReader&) = delete;
+  ~LogLineReader();
+
+  // The next line of the named log without its line end, with status kLogLineRead. After the
+  // last line the log is closed and the result is empty with status kLogEnded. The first call
+  // opens the file; a file that cannot be opened has no lines. The view stays valid until the
+  // next call.
+  std::string_view NextLogLine(const char* fileName, int& status);
+
+  // The same reader over bytes in memory instead of a file; NextLogLine then ignores its name.
+  // The bytes must stay in place until the reader reports the end.
+  // failAfter > 0 makes the source fail, as a read error does, once that many bytes were given.
+  void OpenBytes(std::string_view bytes, size_t failAfter = 0);
+
+  // Lines dropped so far because they were longer than kLongestLogLine.
+  size_t overLongLines() const { return overLongLines_; }
+
+ private:
+  bool Open(const char* fileName);
+  void Close();
+  // Reads up to size bytes from the source; 0 at its end. A read error ends the source and
+  // marks it failed.
+  size_t ReadSome(char* into, size_t size);
+  // Moves the unread bytes to the front and fills the rest of the buffer.
+  void Refill();
+  // Passes over the rest of a line that filled the whole buffer without a line end.
+  void SkipOverLongLine();
+
+  std::array<char, kLogBlockSize> buffer_;
+  size_t begin_ = 0;  // first unread byte
+  size_t end_ = 0;    // one past the last byte read
+  int fd_ = -1;
+  bool open_ = false;
+  bool fromMemory_ = false;
+  bool sourceEnded_ = false;
+  bool failed_ = false;
+  std::string_view memory_;
+  size_t memoryFailAfter_ = 0;
+  size_t memoryGiven_ = 0;
+  size_t overLongLines_ = 0;
+};
+
+}  // namespace tollix

@@ -1,0 +1,45 @@
+// Small builders shared by the ingestion tests: log lines, records and filled stores.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ingest/ingest_state.h"
+
+namespace tollix::testing {
+
+// One log line with its CR LF, in the navigator's form.
+inline std::string LogLine(const std::string& date, const std::string& forum, const std::string& baud = "2400",
+                           const std::string& time = "T14:05:09", const std::string& minutes = "12.3") {
+  return date + "," + baud + "," + time + ",0," + minutes + "," + forum + "\r\n";
+}
+
+// A record with the texts laid in as given (blank-padded) and the numbers.
+inline UsageRecord Record(const std::string& forum, const std::string& date = "19940301",
+                          const std::string& time = "120000", int16_t baud = 2400, int16_t minutes = 10) {
+  UsageRecord record{};
+  record.forumName.fill(' ');
+  record.dateText.fill(' ');
+  record.timeText.fill(' ');
+  std::memcpy(record.forumName.data(), forum.data(), std::min<size_t>(forum.size(), 8));
+  std::memcpy(record.dateText.data(), date.data(), std::min<size_t>(date.size(), 8));
+  std::memcpy(record.timeText.data(), time.data(), std::min<size_t>(time.size(), 6));
+  record.baud.Set(baud);
+  record.minutes.Set(minutes);
+  return record;
+}
+
+// Sizes the store to hold exactly these records, as 1 to count.
+inline void FillStore(UsageStore& store, const std::vector<UsageRecord>& records) {
+  store.records.assign(records.size() + 1, UsageRecord{});
+  std::copy(records.begin(), records.end(), store.records.begin() + 1);
+  store.count = static_cast<int16_t>(records.size());
+  store.limit = store.count;
+  store.stopReading = false;
+}
+
+inline std::string Name(const Name8& name) { return std::string(name.begin(), name.end()); }
+
+}  // namespace tollix::testing

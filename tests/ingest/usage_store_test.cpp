@@ -1,0 +1,192 @@
+// The usage store: its size from free memory, the load sequence and the sort.
+#include "ingest/usage_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+#include "ingest_fixtures.h"
+#include "support/test_rig.h"
+
+namespace tollix {
+namespace {
+
+using testing::LogLine;
+using testing::Name;
+using testing::Record;
+
+TEST(SizeUsageStore, LimitAndLimitTextFromTheLargestFreeBlock) {
+  const struct {
+    uint32_t freeBytes;
+    int16_t limit;
+    const char* limitText;
+  } cases[] = {
+      {520'000, 10000, "10000"},
+      {31'200, 600, "  600"},
+      {12'603 * 52 + 51, 12603, "12603"},
+      {40, 0, "    0"},
+      {52, 1, "    1"},
+      {40'000u * 52, 32766, "32766"},
+      {32'767u * 52, 32767, "32767"},
+      {32'768u * 52, 32766, "32766"},
+      {UINT32_MAX, 32766, "32766"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.freeBytes);
+    EXPECT_EQ(StoreLimitFor(c.freeBytes), c.limit);
+    testing::TestRig rig;
+    rig.system.freeMemory = c.freeBytes;
+    rig.state.ingest.store.count = 3;
+    rig.state.ingest.store.stopReading = true;
+    SizeUsageStore(rig.state);
+    const UsageStore& store = rig.state.ingest.store;
+    EXPECT_EQ(store.limit, c.limit);
+    EXPECT_EQ(rig.state.screen.limitText, c.limitText);
+    EXPECT_EQ(store.count, 0);
+    EXPECT_FALSE(store.stopReading);
+    ASSERT_EQ(store.records.size(), static_cast<size_t>(c.limit) + 1);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(store.records.data());
+    EXPECT_TRUE(std::all_of(bytes, bytes + store.records.size() * sizeof(UsageRecord), [](unsigned char b) { return b == 0; }));
+  }
+}
+
+TEST(LoadUsage, WithoutLogsShowsTheStatusLineAndTheReadingText) {
+  testing::ScratchDirectory scratch;
+  testing::TestRig rig;
+  rig.system.freeMemory = 31'200;
+  rig.console.PutText("old screen", 20, 1, 0x07);
+  LoadUsage(rig.state);
+  const ColourSet& c = rig.state.screen.colours;
+  EXPECT_FALSE(rig.console.screen.cursorVisible);
+  EXPECT_EQ(rig.Text(1, 1, 7), "# Recs=");
+  EXPECT_EQ(rig.Text(1, 8, 12), "     ");
+  EXPECT_EQ(rig.Text(1, 69, 80), "Limit=  600 ");
+  EXPECT_TRUE(rig.AttrRun(1, 75, 79, c.emphasis));
+  EXPECT_EQ(rig.Text(10, 25, 51), "Reading and sorting .......");
+  EXPECT_TRUE(rig.AttrRun(10, 25, 51, c.normal));
+  EXPECT_EQ(rig.Text(20), std::string(80, ' '));
+  EXPECT_EQ(rig.state.ingest.store.count, 0);
+  EXPECT_TRUE(rig.state.screen.countText.empty());
+  EXPECT_EQ(rig.state.ingest.forums.count, 1);
+  EXPECT_EQ(Name(rig.state.ingest.forums.names[1]), "CatchAll");
+  EXPECT_EQ(rig.terminal.beeps, 0);
+}
+
+TEST(LoadUsage, ReadsTheMonthsSortsAndBuildsTheForumTable) {
+  testing::ScratchDirectory scratch;
+  testing::TestRig rig;
+  testing::WriteFile("AUTOSIG.JAN", LogLine("01-20-1994", "beta") + LogLine("01-05-1994", "alpha"));
+  testing::WriteFile("AUTOSIG.DEC", LogLine("12-01-1994", "Alpha", "9600", "T08:00:00") +
+                                        LogLine("01-05-1994", "alpha", "2400", "T09:30:00"));
+  LoadUsage(rig.state);
+  const UsageStore& store = rig.state.ingest.store;
+  ASSERT_EQ(store.count, 4);
+  EXPECT_EQ(rig.state.screen.countText, "    4");
+  // The two ALPHA records of 5 January, from January's and December's logs, go by their time.
+  const char* expected[][3] = {{"ALPHA   ", "19940105", "093000"},
+                               {"ALPHA   ", "19940105", "140509"},
+                               {"ALPHA   ", "19941201", "080000"},
+                               {"BETA    ", "19940120", "140509"}};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const UsageRecord& r = store.records[i + 1];
+    EXPECT_EQ(Name(r.forumName), expected[i][0]);
+    EXPECT_EQ(std::string(r.dateText.begin(), r.dateText.end()), expected[i][1]);
+    EXPECT_EQ(std::string(r.timeText.begin(), r.timeText.end()), expected[i][2]);
+  }
+  EXPECT_EQ(rig.state.ingest.forums.count, 3);
+  EXPECT_EQ(Name(rig.state.ingest.forums.names[2]), "ALPHA   ");
+  EXPECT_EQ(Name(rig.state.ingest.forums.names[3]), "BETA    ");
+}
+
+std::vector<std::string> Keys(const UsageStore& store) {
+  std::vector<std::string> keys;
+  for (int i = 1; i <= store.count; ++i) {
+    const auto* bytes = reinterpret_cast<const char*>(&store.records[static_cast<size_t>(i)]);
+    keys.emplace_back(bytes, kSortKeyLength);
+  }
+  return keys;
+}
+
+TEST(SortUsage, ForumThenDateThenTimeWithBlanksFirst) {
+  UsageStore store;
+  testing::FillStore(store, {
+                                Record("BETA", "19940301", "100000"),
+                                Record("BETA", "19940215", "100000"),
+                                Record("BET", "19940401", "100000"),
+                                Record("BETA", "19940215", "090000"),
+                                Record("B2", "19940101", "000000"),
+                                Record("\x80", "19940101", "000000"),
+                                Record("", "19940101", "000000"),
+                            });
+  SortUsage(store);
+  const std::vector<std::string> expected = {
+      std::string(8, ' ') + "19940101000000", "B2      19940101000000", "BET     19940401100000",
+      "BETA    19940215090000",              "BETA    19940215100000", "BETA    19940301100000",
+      "\x80       19940101000000",
+  };
+  EXPECT_EQ(Keys(store), expected);
+}
+
+// Large stores are dealt into forum groups first when they name few forums; the order must be
+// the same either way.
+TEST(SortUsage, RandomRecordsEndInByteOrderOfTheirKeys) {
+  const struct {
+    size_t records;
+    size_t forums;
+  } cases[] = {{5000, 1}, {5000, 40}, {5000, 512}, {5000, 513}, {5000, 5000}, {1023, 20}, {1024, 20}, {300, 300}};
+  const char bytes[] = {' ', '0', '9', 'A', 'Z', '\x7F', '\x80', '\xFF', '\0'};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.records << " records, " << c.forums << " forums");
+    std::mt19937 random(static_cast<uint32_t>(c.records * 1000 + c.forums));
+    std::vector<Name8> names;
+    while (names.size() < c.forums) {
+      Name8 name;
+      for (char& b : name) b = bytes[random() % sizeof bytes];
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    std::vector<UsageRecord> records;
+    for (size_t i = 0; i < c.records; ++i) {
+      UsageRecord r{};
+      r.forumName = names[i < names.size() ? i : random() % names.size()];
+      for (char& b : r.dateText) b = bytes[random() % 3];  // few dates, so that equal keys come up
+      for (char& b : r.timeText) b = bytes[random() % 2];
+      r.baud.Set(static_cast<int16_t>(i));
+      records.push_back(r);
+    }
+    std::shuffle(records.begin(), records.end(), random);
+    UsageStore store;
+    testing::FillStore(store, records);
+    SortUsage(store);
+    const auto keyLess = [](const UsageRecord& a, const UsageRecord& b) { return std::memcmp(&a, &b, kSortKeyLength) < 0; };
+    EXPECT_TRUE(std::is_sorted(store.records.begin() + 1, store.records.end(), keyLess));
+    // The same records, only moved: every baud (the record's number here) is still there once.
+    std::vector<int> numbers;
+    for (size_t i = 1; i < store.records.size(); ++i) numbers.push_back(store.records[i].baud.Get());
+    std::sort(numbers.begin(), numbers.end());
+    for (size_t i = 0; i < c.records; ++i) ASSERT_EQ(numbers[i], static_cast<int>(i));
+    const UsageRecord zero{};
+    EXPECT_EQ(std::memcmp(&store.records[0], &zero, sizeof(UsageRecord)), 0);
+  }
+}
+
+TEST(SortUsage, SortsOnlyRecordsOneToCount) {
+  UsageStore store;
+  testing::FillStore(store, {Record("C"), Record("B"), Record("A")});
+  store.count = 2;
+  SortUsage(store);
+  EXPECT_EQ(Name(store.records[1].forumName), "B       ");
+  EXPECT_EQ(Name(store.records[2].forumName), "C       ");
+  EXPECT_EQ(Name(store.records[3].forumName), "A       ");
+  store.count = 1;
+  SortUsage(store);
+  EXPECT_EQ(Name(store.records[1].forumName), "B       ");
+  UsageStore empty;
+  SortUsage(empty);
+  EXPECT_TRUE(empty.records.empty());
+}
+
+}  // namespace
+}  // namespace tollix
