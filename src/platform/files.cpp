@@ -64,28 +64,24 @@ DosFile::~DosFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void DosFile::OpenReadWrite(const char* name, FileError& error) {
+bool DosFile::Begin(const char* name, FileError& error) {
   error = file_error::kNone;
   pending_ = file_error::kNone;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (NameIsBad(name)) {
-    error = file_error::kBadFilename;
-    return;
-  }
+  if (!NameIsBad(name)) return true;
+  error = file_error::kBadFilename;
+  return false;
+}
+
+void DosFile::OpenReadWrite(const char* name, FileError& error) {
+  if (!Begin(name, error)) return;
   fd_ = ::open(name, O_RDWR | O_CLOEXEC);
   if (fd_ < 0) error = FileErrorFromErrno(errno);
 }
 
 void DosFile::OpenRead(const char* name, FileError& error) {
-  error = file_error::kNone;
-  pending_ = file_error::kNone;
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (NameIsBad(name)) {
-    error = file_error::kBadFilename;
-    return;
-  }
+  if (!Begin(name, error)) return;
   fd_ = ::open(name, O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
     error = FileErrorFromErrno(errno);
@@ -100,14 +96,7 @@ void DosFile::OpenRead(const char* name, FileError& error) {
 }
 
 void DosFile::Create(const char* name, FileError& error) {
-  error = file_error::kNone;
-  pending_ = file_error::kNone;
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (NameIsBad(name)) {
-    error = file_error::kBadFilename;
-    return;
-  }
+  if (!Begin(name, error)) return;
   fd_ = ::open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ >= 0) return;
   const int reason = errno;

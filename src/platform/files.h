@@ -68,6 +68,9 @@ class DosFile {
   void LimitNextWrite(uint32_t bytes) { writeLimit_ = bytes; }
 
  private:
+  // Clears the error, closes what was open, checks the name; false when the name is bad.
+  bool Begin(const char* name, FileError& error);
+
   int fd_ = -1;
   FileError pending_ = file_error::kNone;
   int64_t writeLimit_ = -1;

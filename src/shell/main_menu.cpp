@@ -65,6 +65,25 @@ void RunMonthsForYear(ProgramState& state) {
   state.texts.headingLines[4] = state.texts.headingLines[6];
 }
 
+// A window of one item beside the menu: ENTER picks, ESC leaves with 0, any other key starts
+// the window again at its first item.
+void ChooseInWindow(ProgramState& state, std::span<const std::string> items, int row, int column, bool arrow,
+                    int16_t& chosen) {
+  for (;;) {
+    chosen = 0;
+    const ColourSet& c = state.screen.colours;
+    if (arrow) state.console.PutText(std::string(1, kDownArrow), row, 68, c.emphasis);
+    const PickResult pick = MenuPicker(state.console, items, 1, static_cast<int>(items.size()), 1, 1, 1, row, column,
+                                       c.menuItem, c.menuHighlight);
+    state.menu.lastKey = pick.key;
+    if (pick.key == KeyEsc) return;
+    if (pick.key == KeyEnter) {
+      chosen = static_cast<int16_t>(pick.choice);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void MainMenu(ProgramState& state) {
@@ -89,34 +108,11 @@ void MainMenu(ProgramState& state) {
 }
 
 void ChooseMonth(ProgramState& state, int row) {
-  for (;;) {
-    state.menu.chosenMonth = 0;
-    const ColourSet& c = state.screen.colours;
-    state.console.PutText(std::string(1, kDownArrow), row, 68, c.emphasis);
-    const PickResult pick = MenuPicker(state.console, Items(state.texts.monthNames), 1, 12, 1, 1, 1, row, 58,
-                                       c.menuItem, c.menuHighlight);
-    state.menu.lastKey = pick.key;
-    if (pick.key == KeyEsc) return;
-    if (pick.key == KeyEnter) {
-      state.menu.chosenMonth = static_cast<int16_t>(pick.choice);
-      return;
-    }
-  }
+  ChooseInWindow(state, Items(state.texts.monthNames), row, 58, true, state.menu.chosenMonth);
 }
 
 void ChooseDay(ProgramState& state, int row) {
-  for (;;) {
-    state.menu.chosenDay = 0;
-    const ColourSet& c = state.screen.colours;
-    const PickResult pick = MenuPicker(state.console, Items(state.texts.dayLabels), 1, 31, 1, 1, 1, row, 63,
-                                       c.menuItem, c.menuHighlight);
-    state.menu.lastKey = pick.key;
-    if (pick.key == KeyEsc) return;
-    if (pick.key == KeyEnter) {
-      state.menu.chosenDay = static_cast<int16_t>(pick.choice);
-      return;
-    }
-  }
+  ChooseInWindow(state, Items(state.texts.dayLabels), row, 63, false, state.menu.chosenDay);
 }
 
 void DrawReportHeading(ProgramState& state) {

@@ -58,18 +58,8 @@ TEST(ReportErrorAndExit, ShowsTheLineWaitsForAnyKeyAndEnds) {
   }
 }
 
-// The terminal is shown the notice before the key is read; capture that screen.
-class RecordingTerminal : public ScriptedTerminal {
- public:
-  void Present(const Screen& screen) override {
-    ScriptedTerminal::Present(screen);
-    shown.push_back(screen);
-  }
-  std::vector<Screen> shown;
-};
-
 TEST(ReportErrorAndExit, TheNoticeRow) {
-  RecordingTerminal terminal;
+  testing::RecordingTerminal terminal;
   Console console(terminal);
   FixedSystem system;
   MemoryPrinter printer;

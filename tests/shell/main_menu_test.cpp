@@ -11,21 +11,11 @@
 namespace tollix {
 namespace {
 
-// Keeps every screen the program showed, so a test can look at a screen of the middle of a run.
-class RecordingTerminal : public ScriptedTerminal {
- public:
-  void Present(const Screen& screen) override {
-    ScriptedTerminal::Present(screen);
-    shown.push_back(screen);
-  }
-  std::vector<Screen> shown;
-};
-
 struct MenuRig {
   MenuRig() { testing::WriteFile("TOLLIX.CNF", "NM 2400 960012.8022.80" + std::string(40, ' ')); }
 
   testing::ScratchDirectory directory;  // QUIT saves the setup into the current directory
-  RecordingTerminal terminal;
+  testing::RecordingTerminal terminal;
   Console console{terminal};
   FixedSystem system;
   MemoryPrinter printer;

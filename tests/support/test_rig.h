@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,17 @@ class ScratchDirectory {
 void WriteFile(const std::string& name, std::string_view bytes);
 // The whole file as bytes; empty when it cannot be read.
 std::string ReadFile(const std::string& name);
+
+// Keeps every screen the program showed, so a test can look at a screen of the middle of a run,
+// such as a notice while it waited.
+class RecordingTerminal : public ScriptedTerminal {
+ public:
+  void Present(const Screen& screen) override {
+    ScriptedTerminal::Present(screen);
+    shown.push_back(screen);
+  }
+  std::vector<Screen> shown;
+};
 
 struct TestRig {
   ScriptedTerminal terminal;
