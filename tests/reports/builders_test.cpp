@@ -187,7 +187,7 @@ TEST(Builders, SameLinesAsLookingUpEveryRecord) {
   state.setup.freeForums[1] = testing::NameOf(names[7]);
   state.setup.freeForums[4] = testing::NameOf(names[120]);
   testing::FillForums(state, std::vector<std::string>(names.begin(), names.begin() + 99));
-  std::vector<testing::RecordSpec> specs;
+  std::vector<testing::RecordFields> fieldsList;
   std::vector<std::string> dates;
   dates.reserve(3000);
   uint32_t seed = 12345;
@@ -204,9 +204,9 @@ TEST(Builders, SameLinesAsLookingUpEveryRecord) {
     const int16_t baud = next() % 3 == 0 ? 9600 : 2400;
     const auto minutes = static_cast<int16_t>(static_cast<int>(next() % 400) - 20);
     const size_t run = r < 1500 ? static_cast<size_t>(r / 10) % 150 : forum;  // runs, then scattered
-    specs.push_back({names[run], dates[static_cast<size_t>(r)], baud, minutes});
+    fieldsList.push_back({names[run], dates[static_cast<size_t>(r)], baud, minutes});
   }
-  testing::FillStore(state, specs);
+  testing::FillStore(state, fieldsList);
   for (int r = 1; r <= 3000; ++r) {
     UsageRecord& record = state.ingest.store.records[static_cast<size_t>(r)];
     if (record.minutes.Get() < 0) record.minutes.Set(0);  // the first build does this too

@@ -50,7 +50,7 @@ TEST(AddUsage, PricesByClassFreeForumAndMinutes) {
     int16_t baud1, baud2;
     int32_t rate1, rate2;
     Name8 free;  // the first free-forum entry; the other four stay blank
-    testing::RecordSpec record;
+    testing::RecordFields record;
     Sums expected;
   } cases[] = {
       {"2400 baud, 15.3 minutes", 2400, 9600, 12800, 22800, NameOf("NONE"), {"SPORTS", "19940105", 2400, 153},
@@ -136,7 +136,7 @@ TEST(AddUsage, SumsRunPast32Bits) {
   TestRig rig;
   rig.state.setup.baud1 = 2400;
   rig.state.setup.rate1 = 32767;  // 546 a tenth: 17,890,782 for the longest record
-  std::vector<testing::RecordSpec> records(200, {"SPORTS", "19940105", 2400, 32767});
+  std::vector<testing::RecordFields> records(200, {"SPORTS", "19940105", 2400, 32767});
   FillStore(rig.state, records);
   ClearReportLines(rig.state.reports);
   for (int r = 1; r <= 200; ++r) AddUsage(rig.state, r, 3);

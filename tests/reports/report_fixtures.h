@@ -18,7 +18,7 @@ inline Name8 NameOf(std::string_view text) {
   return name;
 }
 
-struct RecordSpec {
+struct RecordFields {
   std::string_view forum;
   std::string_view date;  // YYYYMMDD
   int16_t baud;
@@ -26,23 +26,23 @@ struct RecordSpec {
   std::string_view time = "120000";
 };
 
-inline UsageRecord MakeRecord(const RecordSpec& spec) {
+inline UsageRecord MakeRecord(const RecordFields& fields) {
   UsageRecord record{};
-  record.forumName = NameOf(spec.forum);
-  record.dateText = NameOf(spec.date);
+  record.forumName = NameOf(fields.forum);
+  record.dateText = NameOf(fields.date);
   std::fill(record.timeText.begin(), record.timeText.end(), ' ');
-  std::copy_n(spec.time.begin(), std::min(spec.time.size(), record.timeText.size()), record.timeText.begin());
-  record.baud.Set(spec.baud);
-  record.minutes.Set(spec.minutes);
+  std::copy_n(fields.time.begin(), std::min(fields.time.size(), record.timeText.size()), record.timeText.begin());
+  record.baud.Set(fields.baud);
+  record.minutes.Set(fields.minutes);
   return record;
 }
 
 // Records 1 to n in the given order; entry 0 is unused.
-inline void FillStore(ProgramState& state, const std::vector<RecordSpec>& specs) {
+inline void FillStore(ProgramState& state, const std::vector<RecordFields>& fieldsList) {
   UsageStore& store = state.ingest.store;
-  store.records.assign(specs.size() + 1, UsageRecord{});
-  for (size_t i = 0; i < specs.size(); ++i) store.records[i + 1] = MakeRecord(specs[i]);
-  store.count = static_cast<int16_t>(specs.size());
+  store.records.assign(fieldsList.size() + 1, UsageRecord{});
+  for (size_t i = 0; i < fieldsList.size(); ++i) store.records[i + 1] = MakeRecord(fieldsList[i]);
+  store.count = static_cast<int16_t>(fieldsList.size());
   store.limit = store.count;
 }
 
