@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "ingest/forum_table.h"
+#include "ingest/usage_record.h"
 #include "reports/numbers.h"
 #include "reports/pricing.h"
 
@@ -43,26 +43,13 @@ std::string TwoDigitKey(int value) {
   return field.substr(field.size() - 2);
 }
 
-// The eight bytes of a name as one word: comparing runs of names costs one compare a record.
-uint64_t NameWord(const Name8& name) {
-  uint64_t word;
-  std::memcpy(&word, name.data(), sizeof word);
-  return word;
-}
-
-// Records 1 to count that the store really holds.
-int StoredCount(const UsageStore& store) {
-  const int held = store.records.empty() ? 0 : static_cast<int>(store.records.size()) - 1;
-  return std::clamp(static_cast<int>(store.count), 0, held);
-}
-
 // Adds every record that `take` accepts to its forum's line. The records of one forum lie
 // together after the sort, so the line and the prices are looked up once per run of equal
 // names; a record out of that order only starts another run.
 template <typename Take>
 void AddForumRecords(ProgramState& state, Take take) {
   UsageStore& store = state.ingest.store;
-  const int count = StoredCount(store);
+  const int count = static_cast<int>(store.RecordsHeld());
   uint64_t runName = 0;
   int line = 1;
   ForumPrices prices;
@@ -71,7 +58,7 @@ void AddForumRecords(ProgramState& state, Take take) {
   for (int r = 1; r <= count; ++r) {
     UsageRecord& record = store.records[static_cast<size_t>(r)];
     if (!take(record)) continue;
-    const uint64_t name = NameWord(record.forumName);
+    const uint64_t name = KeyWord(record.forumName);  // one compare a record tells the runs apart
     if (!inRun || name != runName) {
       if (inRun) run.AddTo(state.reports, line);
       runName = name;
@@ -117,7 +104,7 @@ void BuildMonthsForYear(ProgramState& state) {
   WritePeriodLabel(state, "YEAR", false);
   ClearReportLines(state.reports);
   UsageStore& store = state.ingest.store;
-  const int count = StoredCount(store);
+  const int count = static_cast<int>(store.RecordsHeld());
   // A run is the records of one forum (for the prices) and one month text (for the line); the
   // sort by forum and date makes both runs long.
   uint64_t runName = 0;
@@ -128,7 +115,7 @@ void BuildMonthsForYear(ProgramState& state) {
   bool inRun = false;
   for (int r = 1; r <= count; ++r) {
     UsageRecord& record = store.records[static_cast<size_t>(r)];
-    const uint64_t name = NameWord(record.forumName);
+    const uint64_t name = KeyWord(record.forumName);
     const char* month = &record.dateText[kMonthAt];
     if (!inRun || name != runName || month[0] != runMonth[0] || month[1] != runMonth[1]) {
       if (inRun) run.AddTo(state.reports, line);

@@ -6,8 +6,7 @@ namespace tollix {
 namespace {
 
 UsageRecord* StoredRecord(UsageStore& store, int recordIndex) {
-  if (recordIndex < 1 || recordIndex > store.count) return nullptr;
-  if (static_cast<size_t>(recordIndex) >= store.records.size()) return nullptr;
+  if (recordIndex < 1 || static_cast<size_t>(recordIndex) > store.RecordsHeld()) return nullptr;
   return &store.records[static_cast<size_t>(recordIndex)];
 }
 

@@ -35,7 +35,7 @@ std::string PrintJob(const ProgramState& state) {
   int counter = kFirstLineCounter;
   for (int k = 1; k <= count; ++k) {
     const ReportLine& line = state.reports.lines[static_cast<size_t>(k)];
-    if (line.totalMinutes <= 0) continue;
+    if (!HasMinutes(line)) continue;
     AppendLine(job, FormatReportLine(line));
     if (++counter <= kLastLineCounter) continue;
     AppendFormFeed(job, state);

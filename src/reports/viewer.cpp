@@ -18,8 +18,6 @@ constexpr std::string_view kEnterPrompt = "[ENTER] to Continue....";
 constexpr std::string_view kPrintOffer = "[P] to send to Printer, [ENTER] to return to Menu...";
 constexpr std::string_view kPrintFailed = "Report could not be printed to ";
 
-bool HasMinutes(const ReportLine& line) { return line.totalMinutes > 0; }
-
 }  // namespace
 
 int ReportLineCount(const ProgramState& state) {

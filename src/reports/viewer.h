@@ -19,6 +19,8 @@ bool PrintReport(ProgramState& state);
 // The number of report lines after line 0: the forum table's count for a forum report, 12 for
 // the months report.
 int ReportLineCount(const ProgramState& state);
+// Only lines with minutes are shown and printed.
+inline bool HasMinutes(const ReportLine& line) { return line.totalMinutes > 0; }
 // Gives lines 1 to ReportLineCount their forum or month names; line 0 keeps "Total...".
 void NameReportLines(ProgramState& state);
 // The bytes of the whole print job: pages of a five-line heading and up to 45 lines, each
