@@ -13,7 +13,7 @@
 #include "console/printer.h"
 #include "console/scripted_terminal.h"
 #include "platform/system.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace tollix::fuzz {
 

@@ -13,7 +13,7 @@
 #include "ingest/usage_store.h"
 #include "reports/builders.h"
 #include "reports/viewer.h"
-#include "shell/error_path.h"
+#include "program/error_path.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tollix;

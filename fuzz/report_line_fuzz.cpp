@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "reports/numbers.h"
+#include "base/numbers.h"
 #include "reports/viewer.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "config/setup_file.h"
 #include "fuzz_support.h"
-#include "shell/error_path.h"
+#include "program/error_path.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tollix;

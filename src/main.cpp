@@ -8,9 +8,9 @@
 #include "console/curses_terminal.h"
 #include "console/printer.h"
 #include "platform/system.h"
-#include "shell/error_path.h"
-#include "shell/program_state.h"
-#include "shell/startup.h"
+#include "program/error_path.h"
+#include "program/program_state.h"
+#include "app/startup.h"
 
 int main() {
   using namespace tollix;

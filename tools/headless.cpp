@@ -15,9 +15,9 @@
 #include "console/printer.h"
 #include "console/scripted_terminal.h"
 #include "platform/system.h"
-#include "shell/error_path.h"
-#include "shell/program_state.h"
-#include "shell/startup.h"
+#include "program/error_path.h"
+#include "program/program_state.h"
+#include "app/startup.h"
 #include "tools/headless_output.h"
 #include "tools/key_names.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/screen.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace tollix::tools {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <type_traits>
 
-namespace tollix {
+#include "base/name8.h"
 
-using Name8 = std::array<char, 8>;
+namespace tollix {
 
 struct Setup {
   char issueFlag;                  // "Y": write "TOLLIX.CUM" at quit
@@ -30,8 +30,6 @@ inline constexpr Setup kDefaultSetup{
                                  {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '},
                                  {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '},
                                  {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}}}};
-
-inline constexpr Name8 kBlankName{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
 // The configuration's members of the program state.
 struct SetupState {

@@ -2,8 +2,8 @@
 // quit, and the numbers and heading derived from its texts.
 #include "config/setup_file.h"
 
-#include "reports/numbers.h"
-#include "shell/error_path.h"
+#include "base/numbers.h"
+#include "program/error_path.h"
 
 namespace tollix {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace tollix {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "config/setup_file.h"
-#include "shell/menu_picker.h"
-#include "shell/screen.h"
+#include "program/menu_picker.h"
+#include "program/status_notice.h"
 
 namespace tollix {
 
@@ -54,13 +54,13 @@ char ToUpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 
 
 template <size_t N>
 void EditTextField(ProgramState& state, std::array<char, N>& text, int row, int column) {
-  EditField(state, text, row, column, state.screen.colours.inverse);
-  state.console.PutText(std::string_view(text.data(), N), row, column, state.screen.colours.emphasis);
+  EditField(state, text, row, column, state.display.colours.inverse);
+  state.console.PutText(std::string_view(text.data(), N), row, column, state.display.colours.emphasis);
 }
 
 // A window of one item over two labels; the accepted label's first letter is the setting.
 char PickChoice(ProgramState& state, const std::array<std::string, 2>& labels, int row) {
-  const ColourSet& c = state.screen.colours;
+  const ColourSet& c = state.display.colours;
   state.console.PutText(std::string_view(&kDownArrow, 1), row, kMarkerColumn, c.emphasis);
   const PickResult pick =
       MenuPicker(state.console, labels, 1, 2, 1, 1, 1, row, kChoiceColumn, c.menuItem, c.menuHighlight);
@@ -74,7 +74,7 @@ void ChangeSetup(ProgramState& state) {
   Console& console = state.console;
   Setup& record = state.setup.record;
   {
-    const uint8_t normal = state.screen.colours.normal;
+    const uint8_t normal = state.display.colours.normal;
     console.ClearBox(2, 1, 25, 80, normal);
     for (const TemplateLine& line : kTemplate) console.PutText(line.text, line.row, line.column, normal);
   }
@@ -93,9 +93,9 @@ void ChangeSetup(ProgramState& state) {
   for (size_t i = 0; i < forums.size(); ++i) {
     const int row = kForumFirstRow + static_cast<int>(i);
     Name8& forum = forums[i];
-    EditField(state, forum, row, kForumColumn, state.screen.colours.inverse);
+    EditField(state, forum, row, kForumColumn, state.display.colours.inverse);
     for (char& c : forum) c = ToUpperAscii(c);
-    console.PutText(std::string_view(forum.data(), forum.size()), row, kForumColumn, state.screen.colours.emphasis);
+    console.PutText(std::string_view(forum.data(), forum.size()), row, kForumColumn, state.display.colours.emphasis);
   }
 
   console.HideCursor();

@@ -3,12 +3,12 @@
 
 namespace tollix {
 
-void SelectColourSet(ConsoleState& console, DisplayMode mode) {
+void SelectColourSet(DisplayState& console, DisplayMode mode) {
   console.colours = mode == DisplayMode::Mono ? kMonoColours : kColorColours;
   console.messageLine.assign(kMessageLineLength, ' ');
 }
 
-void SetMessageLine(ConsoleState& console, std::string_view message) {
+void SetMessageLine(DisplayState& console, std::string_view message) {
   std::string line(message.substr(0, kMessageLineLength));
   line.resize(kMessageLineLength, ' ');
   console.messageLine = std::move(line);

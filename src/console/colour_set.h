@@ -25,7 +25,7 @@ inline constexpr ColourSet kColorColours{0x13, 0x1B, 0x30, 0x40, 0x03, 0x30};
 inline constexpr size_t kMessageLineLength = 54;
 
 // The console's members of the program state.
-struct ConsoleState {
+struct DisplayState {
   ColourSet colours = kMonoColours;
   std::string messageLine = std::string(kMessageLineLength, ' ');  // the notice prompt's message
   std::string countText;  // record count on row 1, column 8
@@ -33,9 +33,9 @@ struct ConsoleState {
 };
 
 // Fills the colour set from the mode's column and resets the message line to 54 blanks.
-void SelectColourSet(ConsoleState& console, DisplayMode mode);
+void SelectColourSet(DisplayState& console, DisplayMode mode);
 
 // Puts a message into the message line from the left: padded with blanks or cut at 54.
-void SetMessageLine(ConsoleState& console, std::string_view message);
+void SetMessageLine(DisplayState& console, std::string_view message);
 
 }  // namespace tollix

@@ -3,7 +3,7 @@
 
 namespace tollix {
 
-void DrawStatusLine(Console& console, const ConsoleState& state, const StatusLineTexts& texts) {
+void DrawStatusLine(Console& console, const DisplayState& state, const StatusLineTexts& texts) {
   const ColourSet& c = state.colours;
   console.ClearBox(1, 1, 25, 80, c.normal);
   console.PutText(texts.lineTemplate, 1, 1, c.normal);
@@ -12,7 +12,7 @@ void DrawStatusLine(Console& console, const ConsoleState& state, const StatusLin
   console.PutText(state.countText, 1, 8, c.emphasis);
 }
 
-void ShowNotice(Console& console, const ConsoleState& state) {
+void ShowNotice(Console& console, const DisplayState& state) {
   const ColourSet& c = state.colours;
   console.PutText(state.messageLine, 25, 1, c.alert);
   console.PutText(" [ENTER] ", 25, 55, c.inverse);

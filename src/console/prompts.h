@@ -16,10 +16,10 @@ struct StatusLineTexts {
 };
 
 // Clears the whole screen and draws row 1.
-void DrawStatusLine(Console& console, const ConsoleState& state, const StatusLineTexts& texts);
+void DrawStatusLine(Console& console, const DisplayState& state, const StatusLineTexts& texts);
 
 // Shows the message line on row 25 with " [ENTER] " and " to Continue ...", beeps, discards
 // typed-ahead keys, waits for any key and clears row 25.
-void ShowNotice(Console& console, const ConsoleState& state);
+void ShowNotice(Console& console, const DisplayState& state);
 
 }  // namespace tollix

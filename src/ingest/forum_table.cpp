@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "console/colour_set.h"
-#include "shell/screen.h"
+#include "program/status_notice.h"
 
 namespace tollix {
 
@@ -46,7 +46,7 @@ void BuildForumTable(ProgramState& state) {
     const bool afterLast = table.ascending && NameLess(last, name);
     if (!afterLast && FindByStraightSearch(table, name) != 1) continue;
     if (table.count == kForumCapacity) {
-      SetMessageLine(state.screen, "Forum limit reached.  Excess to 'CatchAll'.");
+      SetMessageLine(state.display, "Forum limit reached.  Excess to 'CatchAll'.");
       ShowNotice(state);
       return;
     }

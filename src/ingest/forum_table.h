@@ -1,7 +1,7 @@
 // The forum table: "CatchAll" and the distinct forums of the sorted records.
 #pragma once
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace tollix {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/setup.h"
+#include "base/name8.h"
 #include "ingest/usage_record.h"
 
 namespace tollix {

@@ -6,7 +6,7 @@
 #include "ingest/log_lines.h"
 #include "ingest/log_record.h"
 #include "platform/files.h"
-#include "reports/numbers.h"
+#include "base/numbers.h"
 
 namespace tollix {
 
@@ -41,7 +41,7 @@ void SetCountText(std::string& countText, int16_t count) {
 }
 
 void ShowRecordLimitMessage(ProgramState& state, std::string_view fileName, std::string_view fileNumber) {
-  const uint8_t emphasis = state.screen.colours.emphasis;
+  const uint8_t emphasis = state.display.colours.emphasis;
   state.console.Beep();
   state.console.PutText("Maximum number of records has been reached while reading", 12, 10, emphasis);
   std::string where(fileName);
@@ -72,8 +72,8 @@ void ReadMonthLog(ProgramState& state, int month) {
       return;
     }
     ++store.count;
-    SetCountText(state.screen.countText, store.count);
-    state.console.PutText(state.screen.countText, 1, 8, state.screen.colours.emphasis);
+    SetCountText(state.display.countText, store.count);
+    state.console.PutText(state.display.countText, 1, 8, state.display.colours.emphasis);
     state.console.ShowIfDue();
     FillUsageRecord(store.records[static_cast<size_t>(store.count)], SplitLogLine(line));
   }

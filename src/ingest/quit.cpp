@@ -3,7 +3,7 @@
 
 #include "config/setup_file.h"
 #include "platform/files.h"
-#include "shell/error_path.h"
+#include "program/error_path.h"
 
 namespace tollix {
 

@@ -1,7 +1,7 @@
 // QUIT: save the setup, write "TOLLIX.CUM" when asked, end the program.
 #pragma once
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace tollix {
 

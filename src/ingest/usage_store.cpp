@@ -3,8 +3,8 @@
 
 #include "ingest/forum_table.h"
 #include "ingest/log_reader.h"
-#include "reports/numbers.h"
-#include "shell/screen.h"
+#include "base/numbers.h"
+#include "program/status_notice.h"
 
 namespace tollix {
 
@@ -25,7 +25,7 @@ int16_t StoreLimitFor(uint32_t freeBytes) {
 void SizeUsageStore(ProgramState& state) {
   UsageStore& store = state.ingest.store;
   store.limit = StoreLimitFor(state.system.LargestFreeBlock());
-  state.screen.limitText = PaddedNumberField(store.limit, kMask7).substr(2, 5);
+  state.display.limitText = PaddedNumberField(store.limit, kMask7).substr(2, 5);
   store.records.assign(static_cast<size_t>(store.limit) + 1, UsageRecord{});
   store.count = 0;
   store.stopReading = false;
@@ -35,7 +35,7 @@ void LoadUsage(ProgramState& state) {
   SizeUsageStore(state);
   state.console.HideCursor();
   DrawStatusLine(state);
-  state.console.PutText("Reading and sorting .......", 10, 25, state.screen.colours.normal);
+  state.console.PutText("Reading and sorting .......", 10, 25, state.display.colours.normal);
   for (int month = 1; month <= 12 && !state.ingest.store.stopReading; ++month) ReadMonthLog(state, month);
   SortUsage(state.ingest.store);
   BuildForumTable(state);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace tollix {
 

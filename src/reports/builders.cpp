@@ -9,7 +9,7 @@
 
 #include "ingest/forum_table.h"
 #include "ingest/usage_record.h"
-#include "reports/numbers.h"
+#include "base/numbers.h"
 #include "reports/pricing.h"
 
 namespace tollix {
@@ -28,7 +28,7 @@ void WritePeriodLabel(ProgramState& state, std::string_view label, bool onScreen
     if (at >= title.size()) break;  // the line keeps its length
     title[at] = i < label.size() ? label[i] : ' ';
   }
-  if (onScreen) state.console.PutText(label, 2, 1, state.screen.colours.emphasis);
+  if (onScreen) state.console.PutText(label, 2, 1, state.display.colours.emphasis);
 }
 
 std::string MonthName(const ProgramState& state, int month) {

@@ -1,7 +1,7 @@
 // The four report builders.
 #pragma once
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace tollix {
 

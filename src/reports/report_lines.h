@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "config/setup.h"
+#include "base/name8.h"
 
 namespace tollix {
 

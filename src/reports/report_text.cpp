@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "reports/numbers.h"
+#include "base/numbers.h"
 #include "reports/viewer.h"
 
 namespace tollix {

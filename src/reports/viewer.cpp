@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "console/colour_set.h"
-#include "shell/screen.h"
+#include "program/status_notice.h"
 
 namespace tollix {
 
@@ -41,7 +41,7 @@ void NameReportLines(ProgramState& state) {
 
 void ShowReport(ProgramState& state) {
   Console& console = state.console;
-  const ColourSet& c = state.screen.colours;
+  const ColourSet& c = state.display.colours;
   console.ClearBox(kFirstRow, 1, 25, 80, c.normal);
   NameReportLines(state);
   console.PutText(kEscPrompt, 25, 28, c.emphasis);
@@ -66,7 +66,7 @@ void ShowReport(ProgramState& state) {
   const KeyCode key = console.WaitKey();
   if (key != 'P' && key != 'p') return;
   if (PrintReport(state)) return;
-  SetMessageLine(state.screen, std::string(kPrintFailed) + state.reports.printerFileName + ".");
+  SetMessageLine(state.display, std::string(kPrintFailed) + state.reports.printerFileName + ".");
   ShowNotice(state);
 }
 

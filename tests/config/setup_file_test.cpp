@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/error_path.h"
-#include "shell/startup.h"
+#include "program/error_path.h"
+#include "app/startup.h"
 #include "support/test_rig.h"
 
 namespace tollix {
@@ -51,11 +51,11 @@ class BoundSocket {
 };
 
 TEST(LoadOrCreateSetup, FirstStartWritesTheDefaultFile) {
-  testing::ScratchDirectory scratch;
-  testing::TestRig rig;
+  testkit::ScratchDirectory scratch;
+  testkit::TestRig rig;
   LoadOrCreateSetup(rig.state);
 
-  EXPECT_EQ(testing::ReadFile("TOLLIX.CNF"), kDefaultBytes);
+  EXPECT_EQ(testkit::ReadFile("TOLLIX.CNF"), kDefaultBytes);
   EXPECT_EQ(RecordBytes(rig.state.setup.record), kDefaultBytes);
   EXPECT_EQ(rig.state.errors.lastFileError, 0);
   EXPECT_EQ(rig.state.errors.programLoc, 2);
@@ -71,12 +71,12 @@ TEST(LoadOrCreateSetup, FirstStartWritesTheDefaultFile) {
 }
 
 TEST(LoadOrCreateSetup, FirstStartThroughStartUpRunsInMono) {
-  testing::ScratchDirectory scratch;
-  testing::TestRig rig;
+  testkit::ScratchDirectory scratch;
+  testkit::TestRig rig;
   // Start-up runs on into the main menu, which waits for a key the script does not have.
   EXPECT_FALSE(rig.RunUntilKeysRunOut([&] { RunProgram(rig.state); }));
-  EXPECT_EQ(testing::ReadFile("TOLLIX.CNF"), kDefaultBytes);
-  EXPECT_EQ(rig.state.screen.colours, kMonoColours);
+  EXPECT_EQ(testkit::ReadFile("TOLLIX.CNF"), kDefaultBytes);
+  EXPECT_EQ(rig.state.display.colours, kMonoColours);
   EXPECT_EQ(rig.state.setup.baud1, 2400);
   EXPECT_EQ(rig.state.setup.rate1, 12800);
   EXPECT_EQ(rig.state.setup.rate2, 22800);
@@ -100,12 +100,12 @@ TEST(LoadOrCreateSetup, AnExistingFileIsUsedAsItIsAndLeftUnchanged) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::ScratchDirectory scratch;
-    testing::WriteFile("TOLLIX.CNF", c.file);
-    testing::TestRig rig;
+    testkit::ScratchDirectory scratch;
+    testkit::WriteFile("TOLLIX.CNF", c.file);
+    testkit::TestRig rig;
     LoadOrCreateSetup(rig.state);
     EXPECT_EQ(RecordBytes(rig.state.setup.record), c.record.empty() ? c.file : c.record);
-    EXPECT_EQ(testing::ReadFile("TOLLIX.CNF"), c.file);
+    EXPECT_EQ(testkit::ReadFile("TOLLIX.CNF"), c.file);
     EXPECT_EQ(rig.state.errors.lastFileError, 0);
     EXPECT_EQ(rig.state.errors.programLoc, 1);
     EXPECT_EQ(rig.state.texts.headingLines[3].size(), 70u);
@@ -113,9 +113,9 @@ TEST(LoadOrCreateSetup, AnExistingFileIsUsedAsItIsAndLeftUnchanged) {
 }
 
 TEST(LoadOrCreateSetup, SettingsFromTheFileAreDerived) {
-  testing::ScratchDirectory scratch;
-  testing::WriteFile("TOLLIX.CNF", "YC 1200144007.50040.00IBMNET  CIS     " + std::string(24, ' '));
-  testing::TestRig rig;
+  testkit::ScratchDirectory scratch;
+  testkit::WriteFile("TOLLIX.CNF", "YC 1200144007.50040.00IBMNET  CIS     " + std::string(24, ' '));
+  testkit::TestRig rig;
   LoadOrCreateSetup(rig.state);
   const SetupState& setup = rig.state.setup;
   EXPECT_EQ(setup.baud1, 1200);
@@ -145,19 +145,19 @@ TEST(LoadOrCreateSetup, FailuresShowTheErrorLineAndEndBeforeAnyLogIsRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (bool pressKey : {false, true}) {
-      testing::ScratchDirectory scratch;
+      testkit::ScratchDirectory scratch;
       std::unique_ptr<BoundSocket> socket;
       switch (c.make) {
-        case Make::Short: testing::WriteFile("TOLLIX.CNF", shortFile); break;
-        case Make::Empty: testing::WriteFile("TOLLIX.CNF", ""); break;
+        case Make::Short: testkit::WriteFile("TOLLIX.CNF", shortFile); break;
+        case Make::Empty: testkit::WriteFile("TOLLIX.CNF", ""); break;
         case Make::Directory: fs::create_directory("TOLLIX.CNF"); break;
         case Make::Socket:
           socket = std::make_unique<BoundSocket>("TOLLIX.CNF");
           ASSERT_TRUE(socket->bound());
           break;
       }
-      testing::WriteFile("AUTOSIG.JAN", "01-05-1994,2400, 10:00:00,IBMNET,12.3,IBMNET\r\n");
-      testing::TestRig rig;
+      testkit::WriteFile("AUTOSIG.JAN", "01-05-1994,2400, 10:00:00,IBMNET,12.3,IBMNET\r\n");
+      testkit::TestRig rig;
 
       if (!pressKey) {
         // The notice, while it waits for its key.
@@ -174,13 +174,13 @@ TEST(LoadOrCreateSetup, FailuresShowTheErrorLineAndEndBeforeAnyLogIsRead) {
 
       rig.terminal.Type(KeyEnter);
       EXPECT_EQ(rig.RunToExit([&] { RunProgram(rig.state); }), 0);
-      EXPECT_EQ(rig.state.screen.messageLine.substr(0, std::strlen(c.line)), c.line);
+      EXPECT_EQ(rig.state.display.messageLine.substr(0, std::strlen(c.line)), c.line);
       EXPECT_EQ(rig.Text(25), std::string(80, ' '));
       EXPECT_EQ(rig.console.screen.cursorRow, 24);
       EXPECT_EQ(rig.console.screen.cursorColumn, 1);
-      EXPECT_EQ(rig.state.screen.countText, "") << "no log was read";
+      EXPECT_EQ(rig.state.display.countText, "") << "no log was read";
       switch (c.make) {
-        case Make::Short: EXPECT_EQ(testing::ReadFile("TOLLIX.CNF"), shortFile); break;
+        case Make::Short: EXPECT_EQ(testkit::ReadFile("TOLLIX.CNF"), shortFile); break;
         case Make::Empty: EXPECT_EQ(fs::file_size("TOLLIX.CNF"), 0u); break;
         case Make::Directory: EXPECT_TRUE(fs::is_directory("TOLLIX.CNF")); break;
         case Make::Socket: EXPECT_TRUE(fs::is_socket("TOLLIX.CNF")); break;
@@ -190,17 +190,17 @@ TEST(LoadOrCreateSetup, FailuresShowTheErrorLineAndEndBeforeAnyLogIsRead) {
 }
 
 TEST(SaveSetup, ALongerFileKeepsItsTail) {
-  testing::ScratchDirectory scratch;
+  testkit::ScratchDirectory scratch;
   const std::string tail = "\r\nbytes after the record stay\x1A";
-  testing::WriteFile("TOLLIX.CNF", kDefaultBytes + tail);
-  testing::TestRig rig;
+  testkit::WriteFile("TOLLIX.CNF", kDefaultBytes + tail);
+  testkit::TestRig rig;
   LoadOrCreateSetup(rig.state);
   rig.state.setup.record.issueFlag = 'Y';
   rig.state.setup.record.rate2Text = {'2', '5', '.', '0', '0'};
   SaveSetup(rig.state);
   EXPECT_EQ(rig.state.errors.lastFileError, 0);
   EXPECT_EQ(rig.state.errors.programLoc, 2);
-  EXPECT_EQ(testing::ReadFile("TOLLIX.CNF"), "YM 2400 960012.8025.00" + std::string(40, ' ') + tail);
+  EXPECT_EQ(testkit::ReadFile("TOLLIX.CNF"), "YM 2400 960012.8025.00" + std::string(40, ' ') + tail);
 }
 
 TEST(SaveSetup, FailuresAreLeftForTheCallerToCheck) {
@@ -214,13 +214,13 @@ TEST(SaveSetup, FailuresAreLeftForTheCallerToCheck) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::ScratchDirectory scratch;
+    testkit::ScratchDirectory scratch;
     if (c.directory) {
       fs::create_directory("TOLLIX.CNF");
     } else {
       fs::create_symlink("/dev/full", "TOLLIX.CNF");
     }
-    testing::TestRig rig;
+    testkit::TestRig rig;
     SaveSetup(rig.state);  // no exit here: at quit the caller checks with its own location
     EXPECT_EQ(rig.state.errors.lastFileError, c.error);
     EXPECT_EQ(rig.state.errors.programLoc, 2);
@@ -274,7 +274,7 @@ TEST(DeriveSetupValues, BaudsKeepTheLow16BitsAndFillTheHeading) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    testing::TestRig rig;
+    testkit::TestRig rig;
     std::copy(c.text.begin(), c.text.end(), rig.state.setup.record.baud1Text.begin());
     std::copy(c.text.begin(), c.text.end(), rig.state.setup.record.baud2Text.begin());
     DeriveSetupValues(rig.state);
@@ -287,7 +287,7 @@ TEST(DeriveSetupValues, BaudsKeepTheLow16BitsAndFillTheHeading) {
 }
 
 TEST(DeriveSetupValues, RatesAndFreeForumsFollowTheRecord) {
-  testing::TestRig rig;
+  testkit::TestRig rig;
   auto& record = rig.state.setup.record;
   record.rate1Text = {'4', '0', '.', '0', '0'};
   record.rate2Text = {' ', '9', '.', '5', '0'};

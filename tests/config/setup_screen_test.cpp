@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "config/setup_file.h"
-#include "shell/screen.h"
+#include "program/status_notice.h"
 #include "support/test_rig.h"
 
 namespace tollix {
@@ -93,23 +93,23 @@ void ExpectScreen(const Screen& actual, const Screen& expected) {
 class SetupScreen : public ::testing::Test {
  protected:
   // A rig as the menu leaves it: the setup derived, row 1 drawn, the rest of the screen stale.
-  std::unique_ptr<testing::TestRig> NewRig(const SetupRecord& record = kDefaultSetup,
+  std::unique_ptr<testkit::TestRig> NewRig(const SetupRecord& record = kDefaultSetup,
                                            DisplayMode mode = DisplayMode::Mono) {
-    auto rig = std::make_unique<testing::TestRig>();
+    auto rig = std::make_unique<testkit::TestRig>();
     rig->state.setup.record = record;
     DeriveSetupValues(rig->state);
     SelectColourSet(rig->state, mode);
-    rig->state.screen.limitText = "12603";
-    rig->state.screen.countText = "  250";
+    rig->state.display.limitText = "12603";
+    rig->state.display.countText = "  250";
     DrawStatusLine(rig->state);
-    rig->console.PutText("stale menu text", 12, 30, rig->state.screen.colours.menuItem);
+    rig->console.PutText("stale menu text", 12, 30, rig->state.display.colours.menuItem);
     rig->console.HideCursor();
     return rig;
   }
 
   // Row 1 as DrawStatusLine leaves it, rows 2 to 25 with the template.
-  static Screen TemplateScreen(const testing::TestRig& rig) {
-    const ColourSet& c = rig.state.screen.colours;
+  static Screen TemplateScreen(const testkit::TestRig& rig) {
+    const ColourSet& c = rig.state.display.colours;
     Screen screen = rig.console.screen;
     for (int row = 2; row <= 25; ++row) Put(screen, std::string(80, ' '), row, 1, c.normal);
     for (const auto& [row, text] : kTemplate) Put(screen, text, row, 1, c.normal);
@@ -117,7 +117,7 @@ class SetupScreen : public ::testing::Test {
   }
 
   // The screen after the tenth Enter closed the setup: everything cleared, row 1 drawn again.
-  static void ExpectStatusLineOnly(const testing::TestRig& rig, const ColourSet& c) {
+  static void ExpectStatusLineOnly(const testkit::TestRig& rig, const ColourSet& c) {
     Screen expected;
     for (int row = 1; row <= 25; ++row) Put(expected, std::string(80, ' '), row, 1, c.normal);
     Put(expected, "# Recs=", 1, 1, c.normal);
@@ -128,7 +128,7 @@ class SetupScreen : public ::testing::Test {
     ExpectScreen(rig.console.screen, expected);
   }
 
-  static void TypeEnters(testing::TestRig& rig, int count) {
+  static void TypeEnters(testkit::TestRig& rig, int count) {
     for (int i = 0; i < count; ++i) rig.terminal.Type(KeyEnter);
   }
 };
@@ -149,7 +149,7 @@ TEST_F(SetupScreen, EveryFieldInTurn) {
       SCOPED_TRACE(std::string(r.what) + ", fields passed: " + std::to_string(passed));
       const SetupRecord record = RecordOf(r.bytes);
       auto rig = NewRig(record);
-      const ColourSet& c = rig->state.screen.colours;
+      const ColourSet& c = rig->state.display.colours;
       Screen expected = TemplateScreen(*rig);
       TypeEnters(*rig, passed);
       EXPECT_FALSE(rig->RunUntilKeysRunOut([&] { ChangeSetup(rig->state); }));
@@ -198,7 +198,7 @@ TEST_F(SetupScreen, EnterThroughEveryFieldKeepsAllButTheIssueFlag) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("display ") + c.displayMode + ", issue " + c.issueFlag);
-    testing::ScratchDirectory scratch;
+    testkit::ScratchDirectory scratch;
     SetupRecord record = RecordOf("NM 1200 960013.1522.80IBMNET  CIS     " + std::string(24, ' '));
     record.displayMode = c.displayMode;
     record.issueFlag = c.issueFlag;
@@ -211,7 +211,7 @@ TEST_F(SetupScreen, EnterThroughEveryFieldKeepsAllButTheIssueFlag) {
     after.displayMode = c.displayAfter;
     after.issueFlag = 'N';
     EXPECT_EQ(RecordBytes(rig->state.setup.record), RecordBytes(after));
-    EXPECT_EQ(rig->state.screen.colours, *c.colours);
+    EXPECT_EQ(rig->state.display.colours, *c.colours);
     ExpectStatusLineOnly(*rig, *c.colours);
     EXPECT_FALSE(rig->console.screen.cursorVisible);
     EXPECT_TRUE(std::filesystem::is_empty(scratch.path())) << "the setup screen writes no file";
@@ -246,7 +246,7 @@ TEST_F(SetupScreen, TypedValuesTakeEffectWhenTheScreenCloses) {
   EXPECT_EQ(setup.freeForums, setup.record.freeForum);
   EXPECT_EQ(rig->state.texts.headingLines[3].substr(15, 4), "%000");
   EXPECT_EQ(rig->state.texts.headingLines[3].substr(35, 4), "9600");
-  EXPECT_EQ(rig->state.screen.colours, kColorColours);
+  EXPECT_EQ(rig->state.display.colours, kColorColours);
   ExpectStatusLineOnly(*rig, kColorColours);
 }
 
@@ -308,7 +308,7 @@ TEST(EditField, OverwriteOnlyEditing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::TestRig rig;
+    testkit::TestRig rig;
     rig.console.HideCursor();
     std::array<char, 5> text{' ', '2', '4', '0', '0'};
     for (KeyCode key : c.keys) rig.terminal.Type(key);
@@ -327,7 +327,7 @@ TEST(EditField, OverwriteOnlyEditing) {
 }
 
 TEST(EditField, TypedAheadKeysAreTakenInOrder) {
-  testing::TestRig rig;
+  testkit::TestRig rig;
   std::array<char, 3> text{'a', 'b', 'c'};
   rig.terminal.TypeAhead({'x', 'y', KeyEsc});
   EditField(rig.state, text, 1, 1, 0x70);
@@ -336,7 +336,7 @@ TEST(EditField, TypedAheadKeysAreTakenInOrder) {
 }
 
 TEST(EditField, AnEmptyTextReturnsAtOnce) {
-  testing::TestRig rig;
+  testkit::TestRig rig;
   rig.console.HideCursor();
   EditField(rig.state, std::span<char>(), 5, 24, 0x70);
   EXPECT_FALSE(rig.console.screen.cursorVisible);

@@ -13,8 +13,8 @@
 namespace tollix {
 namespace {
 
-using testing::Name;
-using testing::Record;
+using testkit::Name;
+using testkit::Record;
 
 std::string ForumNumber(int i) {
   char name[16];
@@ -34,13 +34,13 @@ TEST(BuildForumTable, DistinctForumsUpToTheCapacity) {
   } cases[] = {{0, 1, false}, {1, 2, false}, {99, 100, false}, {100, 100, true}, {150, 100, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.forums);
-    testing::TestRig rig;
+    testkit::TestRig rig;
     std::vector<UsageRecord> records;
     for (int i = 0; i < c.forums; ++i) {
       records.push_back(Record(ForumNumber(i), "19940101"));
       records.push_back(Record(ForumNumber(i), "19940102"));
     }
-    testing::FillStore(rig.state.ingest.store, records);
+    testkit::FillStore(rig.state.ingest.store, records);
     rig.terminal.Type(KeyEnter);
     ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { BuildForumTable(rig.state); }));
 
@@ -59,17 +59,17 @@ TEST(BuildForumTable, DistinctForumsUpToTheCapacity) {
     if (c.notice) {
       const Screen& shown = rig.terminal.lastShown;
       EXPECT_EQ(shown.RowText(25).substr(0, 54), kNotice + std::string(54 - kNotice.size(), ' '));
-      EXPECT_EQ(shown.At(25, 1)->attribute, rig.state.screen.colours.alert);
-      EXPECT_EQ(shown.At(25, 54)->attribute, rig.state.screen.colours.alert);
+      EXPECT_EQ(shown.At(25, 1)->attribute, rig.state.display.colours.alert);
+      EXPECT_EQ(shown.At(25, 54)->attribute, rig.state.display.colours.alert);
       EXPECT_EQ(rig.Text(25), std::string(80, ' '));  // cleared after the key
     }
   }
 }
 
 TEST(BuildForumTable, BlankForumIsAForumAndSortsFirst) {
-  testing::TestRig rig;
+  testkit::TestRig rig;
   std::vector<UsageRecord> records = {Record("B"), Record(""), Record("A"), Record("A")};
-  testing::FillStore(rig.state.ingest.store, records);
+  testkit::FillStore(rig.state.ingest.store, records);
   SortUsage(rig.state.ingest.store);
   BuildForumTable(rig.state);
   const ForumTable& table = rig.state.ingest.forums;
@@ -90,8 +90,8 @@ int StraightFind(const ForumTable& table, const Name8& name) {
 }
 
 TEST(FindForum, EveryEntryAndTheNamesBetweenThem) {
-  testing::TestRig rig;
-  testing::FillStore(rig.state.ingest.store, {Record("BB"), Record("DD"), Record("DD"), Record("FF")});
+  testkit::TestRig rig;
+  testkit::FillStore(rig.state.ingest.store, {Record("BB"), Record("DD"), Record("DD"), Record("FF")});
   BuildForumTable(rig.state);
   const ForumTable& table = rig.state.ingest.forums;
   const struct {
@@ -126,8 +126,8 @@ TEST(BuildForumTable, SameAsTheStraightSearchForAnyRecordOrder) {
     const int pool = 1 + static_cast<int>(random() % 130);
     const int count = static_cast<int>(random() % 400);
     for (int i = 0; i < count; ++i) records.push_back(Record(ForumNumber(static_cast<int>(random() % static_cast<unsigned>(pool)))));
-    testing::TestRig rig;
-    testing::FillStore(rig.state.ingest.store, records);
+    testkit::TestRig rig;
+    testkit::FillStore(rig.state.ingest.store, records);
     if (round % 2 == 0) SortUsage(rig.state.ingest.store);
     rig.terminal.Type(KeyEnter);
     ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { BuildForumTable(rig.state); }));

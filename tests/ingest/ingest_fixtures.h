@@ -8,7 +8,7 @@
 
 #include "ingest/ingest_state.h"
 
-namespace tollix::testing {
+namespace tollix::testkit {
 
 // One log line with its CR LF, in the navigator's form.
 inline std::string LogLine(const std::string& date, const std::string& forum, const std::string& baud = "2400",
@@ -42,4 +42,4 @@ inline void FillStore(UsageStore& store, const std::vector<UsageRecord>& records
 
 inline std::string Name(const Name8& name) { return std::string(name.begin(), name.end()); }
 
-}  // namespace tollix::testing
+}  // namespace tollix::testkit

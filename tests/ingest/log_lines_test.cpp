@@ -90,10 +90,10 @@ TEST(NextLogLine, LinesOfByteStrings) {
 }
 
 TEST(NextLogLine, SameLinesFromAFile) {
-  testing::ScratchDirectory scratch;
+  testkit::ScratchDirectory scratch;
   for (const LineCase& c : LineCases()) {
     SCOPED_TRACE(c.what);
-    testing::WriteFile("AUTOSIG.JAN", c.bytes);
+    testkit::WriteFile("AUTOSIG.JAN", c.bytes);
     LogLineReader reader;
     EXPECT_EQ(AllLines(reader, "AUTOSIG.JAN"), c.lines);
   }
@@ -108,15 +108,15 @@ TEST(NextLogLine, CountsOverLongLines) {
 }
 
 TEST(NextLogLine, AfterTheEndTheNextCallReadsTheFileAgain) {
-  testing::ScratchDirectory scratch;
-  testing::WriteFile("AUTOSIG.FEB", "a\r\nb\r\n");
+  testkit::ScratchDirectory scratch;
+  testkit::WriteFile("AUTOSIG.FEB", "a\r\nb\r\n");
   LogLineReader reader;
   EXPECT_EQ(AllLines(reader, "AUTOSIG.FEB"), (Lines{"a", "b"}));
   EXPECT_EQ(AllLines(reader, "AUTOSIG.FEB"), (Lines{"a", "b"}));
 }
 
 TEST(NextLogLine, OnlyAnOrdinaryFileHasLines) {
-  testing::ScratchDirectory scratch;
+  testkit::ScratchDirectory scratch;
   std::filesystem::create_directory("AUTOSIG.MAR");
   ASSERT_EQ(::mkfifo("AUTOSIG.APR", 0644), 0);
   LogLineReader reader;
@@ -127,7 +127,7 @@ TEST(NextLogLine, OnlyAnOrdinaryFileHasLines) {
     std::filesystem::create_symlink("/dev/zero", "AUTOSIG.MAY");
     EXPECT_EQ(AllLines(reader, "AUTOSIG.MAY"), Lines{});  // endless bytes: not read at all
   }
-  testing::WriteFile("AUTOSIG.JUN", "a\r\n");
+  testkit::WriteFile("AUTOSIG.JUN", "a\r\n");
   std::filesystem::create_symlink("AUTOSIG.JUN", "AUTOSIG.JUL");
   EXPECT_EQ(AllLines(reader, "AUTOSIG.JUL"), Lines{"a"});  // a link to a file is that file
 }

@@ -9,14 +9,14 @@
 
 #include "ingest/usage_store.h"
 #include "ingest_fixtures.h"
-#include "reports/numbers.h"
+#include "base/numbers.h"
 #include "support/test_rig.h"
 
 namespace tollix {
 namespace {
 
-using testing::LogLine;
-using testing::Name;
+using testkit::LogLine;
+using testkit::Name;
 
 std::string Lines(const std::string& prefix, int count) {
   std::string bytes;
@@ -49,11 +49,11 @@ TEST(ReadMonthLog, RecordLimitStopsAllReadingWithItsMessage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fileName);
-    testing::ScratchDirectory scratch;
-    testing::TestRig rig;
+    testkit::ScratchDirectory scratch;
+    testkit::TestRig rig;
     rig.system.freeMemory = 5 * 52;
-    testing::WriteFile(c.fileName, Lines("L", 10));
-    if (c.month < 12) testing::WriteFile("AUTOSIG.DEC", Lines("Z", 3));
+    testkit::WriteFile(c.fileName, Lines("L", 10));
+    if (c.month < 12) testkit::WriteFile("AUTOSIG.DEC", Lines("Z", 3));
     rig.terminal.TypeAhead({'x'});
     rig.terminal.Type(KeyEnter);
     ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { LoadUsage(rig.state); }));
@@ -69,7 +69,7 @@ TEST(ReadMonthLog, RecordLimitStopsAllReadingWithItsMessage) {
     EXPECT_EQ(rig.terminal.discarded, 1);
     EXPECT_EQ(rig.terminal.KeysLeft(), 0u);
 
-    const uint8_t emphasis = rig.state.screen.colours.emphasis;
+    const uint8_t emphasis = rig.state.display.colours.emphasis;
     const std::string first = "Maximum number of records has been reached while reading";
     const std::string third = "....... [ENTER] to Continue.......";
     EXPECT_EQ(rig.Text(12, 10, 9 + static_cast<int>(first.size())), first);
@@ -83,18 +83,18 @@ TEST(ReadMonthLog, RecordLimitStopsAllReadingWithItsMessage) {
     EXPECT_EQ(rig.terminal.lastShown.RowText(13).substr(4, second.size()), second);
     EXPECT_EQ(rig.Text(1, 8, 12), "    5");
     EXPECT_TRUE(rig.AttrRun(1, 8, 12, emphasis));
-    EXPECT_EQ(rig.state.screen.countText, "    5");
+    EXPECT_EQ(rig.state.display.countText, "    5");
   }
 }
 
 // With no room at all, the first line that describes a connection brings the message; the
 // blank lines before it do not.
 TEST(ReadMonthLog, LimitZeroStopsAtTheFirstNonBlankLine) {
-  testing::ScratchDirectory scratch;
-  testing::TestRig rig;
+  testkit::ScratchDirectory scratch;
+  testkit::TestRig rig;
   rig.system.freeMemory = 40;
-  testing::WriteFile("AUTOSIG.JAN", "\r\n   \r\n" + LogLine("01-02-1994", "A"));
-  testing::WriteFile("AUTOSIG.FEB", LogLine("02-02-1994", "B"));
+  testkit::WriteFile("AUTOSIG.JAN", "\r\n   \r\n" + LogLine("01-02-1994", "A"));
+  testkit::WriteFile("AUTOSIG.FEB", LogLine("02-02-1994", "B"));
   rig.terminal.Type(KeyEnter);
   ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { LoadUsage(rig.state); }));
   EXPECT_EQ(rig.state.ingest.store.limit, 0);
@@ -102,17 +102,17 @@ TEST(ReadMonthLog, LimitZeroStopsAtTheFirstNonBlankLine) {
   EXPECT_TRUE(rig.state.ingest.store.stopReading);
   EXPECT_EQ(rig.terminal.beeps, 1);
   EXPECT_EQ(rig.Text(13, 5, 30), "AUTOSIG.JAN, File Number  ");
-  EXPECT_TRUE(rig.state.screen.countText.empty());
+  EXPECT_TRUE(rig.state.display.countText.empty());
   EXPECT_EQ(rig.Text(1, 8, 12), "     ");
   EXPECT_EQ(rig.state.ingest.forums.count, 1);
 }
 
 TEST(ReadMonthLog, BlankLinesAreNotCountedAndNeverReachTheLimit) {
-  testing::ScratchDirectory scratch;
-  testing::TestRig rig;
+  testkit::ScratchDirectory scratch;
+  testkit::TestRig rig;
   rig.system.freeMemory = 2 * 52;
   SizeUsageStore(rig.state);
-  testing::WriteFile("AUTOSIG.JAN", LogLine("01-02-1994", "A") + "\r\n" + std::string("\0 \0\r\n", 5) +
+  testkit::WriteFile("AUTOSIG.JAN", LogLine("01-02-1994", "A") + "\r\n" + std::string("\0 \0\r\n", 5) +
                                         LogLine("01-03-1994", "B") + "  \r\n\r\n   ");
   ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { ReadMonthLog(rig.state, 1); }));
   EXPECT_EQ(rig.state.ingest.store.count, 2);
@@ -121,13 +121,13 @@ TEST(ReadMonthLog, BlankLinesAreNotCountedAndNeverReachTheLimit) {
 }
 
 TEST(ReadMonthLog, CountTextFollowsEveryRecord) {
-  testing::ScratchDirectory scratch;
-  testing::TestRig rig;
+  testkit::ScratchDirectory scratch;
+  testkit::TestRig rig;
   SizeUsageStore(rig.state);
-  testing::WriteFile("AUTOSIG.JUN", Lines("J", 12));
+  testkit::WriteFile("AUTOSIG.JUN", Lines("J", 12));
   ReadMonthLog(rig.state, 6);
   EXPECT_EQ(rig.state.ingest.store.count, 12);
-  EXPECT_EQ(rig.state.screen.countText, "   12");
+  EXPECT_EQ(rig.state.display.countText, "   12");
   EXPECT_EQ(rig.Text(1, 8, 12), "   12");
   const UsageRecord& last = rig.state.ingest.store.records[12];
   EXPECT_EQ(Name(last.forumName), "JL      ");
@@ -153,10 +153,10 @@ TEST(ReadMonthLog, LogsThatAreNotWhatTheyShouldBe) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::ScratchDirectory scratch;
-    testing::TestRig rig;
+    testkit::ScratchDirectory scratch;
+    testkit::TestRig rig;
     SizeUsageStore(rig.state);
-    testing::WriteFile("AUTOSIG.MAY", c.bytes);
+    testkit::WriteFile("AUTOSIG.MAY", c.bytes);
     ReadMonthLog(rig.state, 5);
     EXPECT_EQ(rig.state.ingest.store.count, c.records);
     EXPECT_FALSE(rig.state.ingest.store.stopReading);
@@ -164,10 +164,10 @@ TEST(ReadMonthLog, LogsThatAreNotWhatTheyShouldBe) {
 }
 
 TEST(ReadMonthLog, NulBytesInsideFieldsStay) {
-  testing::ScratchDirectory scratch;
-  testing::TestRig rig;
+  testkit::ScratchDirectory scratch;
+  testkit::TestRig rig;
   SizeUsageStore(rig.state);
-  testing::WriteFile("AUTOSIG.MAY", std::string("\0 05-01-1994,\0 2400,T10:00:00,0,5,\0F\0o\r\n", 39));
+  testkit::WriteFile("AUTOSIG.MAY", std::string("\0 05-01-1994,\0 2400,T10:00:00,0,5,\0F\0o\r\n", 39));
   ReadMonthLog(rig.state, 5);
   ASSERT_EQ(rig.state.ingest.store.count, 1);
   const UsageRecord& record = rig.state.ingest.store.records[1];
@@ -176,13 +176,13 @@ TEST(ReadMonthLog, NulBytesInsideFieldsStay) {
 }
 
 TEST(ReadMonthLog, BinaryFileStaysWithinTheStore) {
-  testing::ScratchDirectory scratch;
-  testing::TestRig rig;
+  testkit::ScratchDirectory scratch;
+  testkit::TestRig rig;
   rig.system.freeMemory = 300 * 52;
   std::mt19937 random(26);
   std::string bytes(2'000'000, '\0');
   for (char& b : bytes) b = static_cast<char>(random() % 256);
-  testing::WriteFile("AUTOSIG.JUL", bytes);
+  testkit::WriteFile("AUTOSIG.JUL", bytes);
   rig.terminal.Type(KeyEnter);
   ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { LoadUsage(rig.state); }));
   EXPECT_EQ(rig.state.ingest.store.count, 300);
@@ -190,10 +190,10 @@ TEST(ReadMonthLog, BinaryFileStaysWithinTheStore) {
 }
 
 TEST(ReadMonthLog, DirectoryNamedLikeALogIsSkipped) {
-  testing::ScratchDirectory scratch;
-  testing::TestRig rig;
+  testkit::ScratchDirectory scratch;
+  testkit::TestRig rig;
   std::filesystem::create_directory("AUTOSIG.JAN");
-  testing::WriteFile("AUTOSIG.FEB", LogLine("02-01-1994", "FEB"));
+  testkit::WriteFile("AUTOSIG.FEB", LogLine("02-01-1994", "FEB"));
   ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { LoadUsage(rig.state); }));
   EXPECT_EQ(rig.state.ingest.store.count, 1);
   EXPECT_EQ(Name(rig.state.ingest.store.records[1].forumName), "FEB     ");

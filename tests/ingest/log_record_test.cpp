@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ingest/log_lines.h"
-#include "reports/numbers.h"
+#include "base/numbers.h"
 
 namespace tollix {
 namespace {

@@ -8,22 +8,22 @@
 #include "config/setup_file.h"
 #include "ingest/usage_store.h"
 #include "ingest_fixtures.h"
-#include "shell/error_path.h"
+#include "program/error_path.h"
 #include "support/test_rig.h"
 
 namespace tollix {
 namespace {
 
-using testing::LogLine;
+using testkit::LogLine;
 
 // A run as QUIT finds it: "TOLLIX.CNF" made at start-up, the logs loaded.
 struct QuitRun {
-  testing::ScratchDirectory scratch;
-  testing::TestRig rig;
+  testkit::ScratchDirectory scratch;
+  testkit::TestRig rig;
 
   explicit QuitRun(char issueFlag, const std::string& januaryLog = "") {
-    testing::WriteFile("TOLLIX.CNF", std::string_view(reinterpret_cast<const char*>(&kDefaultSetup), sizeof(Setup)));
-    if (!januaryLog.empty()) testing::WriteFile("AUTOSIG.JAN", januaryLog);
+    testkit::WriteFile("TOLLIX.CNF", std::string_view(reinterpret_cast<const char*>(&kDefaultSetup), sizeof(Setup)));
+    if (!januaryLog.empty()) testkit::WriteFile("AUTOSIG.JAN", januaryLog);
     LoadUsage(rig.state);
     rig.state.setup.record.issueFlag = issueFlag;
   }
@@ -31,7 +31,7 @@ struct QuitRun {
     return rig.RunToExit([&] { tollix::Quit(rig.state); });
   }
   // The line the notice showed on row 25 before the key cleared it.
-  std::string ErrorRow() const { return rig.state.screen.messageLine; }
+  std::string ErrorRow() const { return rig.state.display.messageLine; }
 };
 
 const std::string kThreeLines = LogLine("01-20-1994", "zeta", "38400", "T23:59:59", "-1.5") +
@@ -42,9 +42,9 @@ TEST(Quit, NoCumulativeFileUnlessTheFlagIsExactlyY) {
   for (char flag : {'N', 'y', ' ', '\0'}) {
     SCOPED_TRACE(static_cast<int>(flag));
     QuitRun run(flag, kThreeLines);
-    testing::WriteFile("TOLLIX.CUM", "an earlier file");
+    testkit::WriteFile("TOLLIX.CUM", "an earlier file");
     EXPECT_EQ(run.Quit(), 0);
-    EXPECT_EQ(testing::ReadFile("TOLLIX.CUM"), "an earlier file");
+    EXPECT_EQ(testkit::ReadFile("TOLLIX.CUM"), "an earlier file");
     EXPECT_EQ(run.rig.state.errors.programLoc, 3);
     EXPECT_EQ(run.rig.terminal.beeps, 0);
     EXPECT_EQ(run.rig.console.screen.cursorRow, 24);
@@ -55,11 +55,11 @@ TEST(Quit, NoCumulativeFileUnlessTheFlagIsExactlyY) {
 
 TEST(Quit, ThreeRecordsInSortedOrderReplaceAnEarlierFile) {
   QuitRun run('Y', kThreeLines);
-  testing::WriteFile("TOLLIX.CUM", std::string(500, 'j'));
+  testkit::WriteFile("TOLLIX.CUM", std::string(500, 'j'));
   EXPECT_EQ(run.Quit(), 0);
   EXPECT_EQ(run.rig.state.errors.programLoc, 4);
   EXPECT_EQ(run.rig.state.errors.lastFileError, 0);
-  const std::string file = testing::ReadFile("TOLLIX.CUM");
+  const std::string file = testkit::ReadFile("TOLLIX.CUM");
   ASSERT_EQ(file.size(), 78u);
   EXPECT_EQ(file, std::string(reinterpret_cast<const char*>(&run.rig.state.ingest.store.records[1]), 78));
   // The fixed layout, little-endian integers included.
@@ -75,7 +75,7 @@ TEST(Quit, NoRecordsLeaveAnEmptyFileAndBufferTooSmall) {
     SCOPED_TRACE(sized);
     QuitRun run('Y');
     if (!sized) run.rig.state.ingest.store = UsageStore{};
-    testing::WriteFile("TOLLIX.CUM", "an earlier file");
+    testkit::WriteFile("TOLLIX.CUM", "an earlier file");
     run.rig.terminal.Type(KeyEnter);
     EXPECT_EQ(run.Quit(), 0);
     EXPECT_TRUE(std::filesystem::is_regular_file("TOLLIX.CUM"));
@@ -112,9 +112,9 @@ TEST(Quit, CreationRefusedIsLocationFour) {
 TEST(Quit, QuittingTwiceGivesTheSameFile) {
   QuitRun run('Y', kThreeLines);
   EXPECT_EQ(run.Quit(), 0);
-  const std::string first = testing::ReadFile("TOLLIX.CUM");
+  const std::string first = testkit::ReadFile("TOLLIX.CUM");
   EXPECT_EQ(run.Quit(), 0);
-  EXPECT_EQ(testing::ReadFile("TOLLIX.CUM"), first);
+  EXPECT_EQ(testkit::ReadFile("TOLLIX.CUM"), first);
   EXPECT_EQ(first.size(), 78u);
 }
 
@@ -125,12 +125,12 @@ TEST(Quit, FailedSetupSaveStopsBeforeTheCumulativeFile) {
   SaveSetup(run.rig.state);
   if (run.rig.state.errors.lastFileError == 0) GTEST_SKIP() << "this setup save cannot fail";
   const FileError saveError = run.rig.state.errors.lastFileError;
-  testing::WriteFile("TOLLIX.CUM", "an earlier file");
+  testkit::WriteFile("TOLLIX.CUM", "an earlier file");
   run.rig.terminal.Type(KeyEnter);
   EXPECT_EQ(run.Quit(), 0);
   EXPECT_EQ(run.rig.state.errors.programLoc, 3);
   EXPECT_EQ(run.ErrorRow(), ErrorLine(3, saveError));
-  EXPECT_EQ(testing::ReadFile("TOLLIX.CUM"), "an earlier file");
+  EXPECT_EQ(testkit::ReadFile("TOLLIX.CUM"), "an earlier file");
 }
 
 }  // namespace

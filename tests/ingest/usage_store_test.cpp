@@ -13,9 +13,9 @@
 namespace tollix {
 namespace {
 
-using testing::LogLine;
-using testing::Name;
-using testing::Record;
+using testkit::LogLine;
+using testkit::Name;
+using testkit::Record;
 
 TEST(SizeUsageStore, LimitAndLimitTextFromTheLargestFreeBlock) {
   const struct {
@@ -36,14 +36,14 @@ TEST(SizeUsageStore, LimitAndLimitTextFromTheLargestFreeBlock) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.freeBytes);
     EXPECT_EQ(StoreLimitFor(c.freeBytes), c.limit);
-    testing::TestRig rig;
+    testkit::TestRig rig;
     rig.system.freeMemory = c.freeBytes;
     rig.state.ingest.store.count = 3;
     rig.state.ingest.store.stopReading = true;
     SizeUsageStore(rig.state);
     const UsageStore& store = rig.state.ingest.store;
     EXPECT_EQ(store.limit, c.limit);
-    EXPECT_EQ(rig.state.screen.limitText, c.limitText);
+    EXPECT_EQ(rig.state.display.limitText, c.limitText);
     EXPECT_EQ(store.count, 0);
     EXPECT_FALSE(store.stopReading);
     ASSERT_EQ(store.records.size(), static_cast<size_t>(c.limit) + 1);
@@ -53,12 +53,12 @@ TEST(SizeUsageStore, LimitAndLimitTextFromTheLargestFreeBlock) {
 }
 
 TEST(LoadUsage, WithoutLogsShowsTheStatusLineAndTheReadingText) {
-  testing::ScratchDirectory scratch;
-  testing::TestRig rig;
+  testkit::ScratchDirectory scratch;
+  testkit::TestRig rig;
   rig.system.freeMemory = 31'200;
   rig.console.PutText("old screen", 20, 1, 0x07);
   LoadUsage(rig.state);
-  const ColourSet& c = rig.state.screen.colours;
+  const ColourSet& c = rig.state.display.colours;
   EXPECT_FALSE(rig.console.screen.cursorVisible);
   EXPECT_EQ(rig.Text(1, 1, 7), "# Recs=");
   EXPECT_EQ(rig.Text(1, 8, 12), "     ");
@@ -68,22 +68,22 @@ TEST(LoadUsage, WithoutLogsShowsTheStatusLineAndTheReadingText) {
   EXPECT_TRUE(rig.AttrRun(10, 25, 51, c.normal));
   EXPECT_EQ(rig.Text(20), std::string(80, ' '));
   EXPECT_EQ(rig.state.ingest.store.count, 0);
-  EXPECT_TRUE(rig.state.screen.countText.empty());
+  EXPECT_TRUE(rig.state.display.countText.empty());
   EXPECT_EQ(rig.state.ingest.forums.count, 1);
   EXPECT_EQ(Name(rig.state.ingest.forums.names[1]), "CatchAll");
   EXPECT_EQ(rig.terminal.beeps, 0);
 }
 
 TEST(LoadUsage, ReadsTheMonthsSortsAndBuildsTheForumTable) {
-  testing::ScratchDirectory scratch;
-  testing::TestRig rig;
-  testing::WriteFile("AUTOSIG.JAN", LogLine("01-20-1994", "beta") + LogLine("01-05-1994", "alpha"));
-  testing::WriteFile("AUTOSIG.DEC", LogLine("12-01-1994", "Alpha", "9600", "T08:00:00") +
+  testkit::ScratchDirectory scratch;
+  testkit::TestRig rig;
+  testkit::WriteFile("AUTOSIG.JAN", LogLine("01-20-1994", "beta") + LogLine("01-05-1994", "alpha"));
+  testkit::WriteFile("AUTOSIG.DEC", LogLine("12-01-1994", "Alpha", "9600", "T08:00:00") +
                                         LogLine("01-05-1994", "alpha", "2400", "T09:30:00"));
   LoadUsage(rig.state);
   const UsageStore& store = rig.state.ingest.store;
   ASSERT_EQ(store.count, 4);
-  EXPECT_EQ(rig.state.screen.countText, "    4");
+  EXPECT_EQ(rig.state.display.countText, "    4");
   // The two ALPHA records of 5 January, from January's and December's logs, go by their time.
   const char* expected[][3] = {{"ALPHA   ", "19940105", "093000"},
                                {"ALPHA   ", "19940105", "140509"},
@@ -112,7 +112,7 @@ std::vector<std::string> Keys(const UsageStore& store) {
 
 TEST(SortUsage, ForumThenDateThenTimeWithBlanksFirst) {
   UsageStore store;
-  testing::FillStore(store, {
+  testkit::FillStore(store, {
                                 Record("BETA", "19940301", "100000"),
                                 Record("BETA", "19940215", "100000"),
                                 Record("BET", "19940401", "100000"),
@@ -158,7 +158,7 @@ TEST(SortUsage, RandomRecordsEndInByteOrderOfTheirKeys) {
     }
     std::shuffle(records.begin(), records.end(), random);
     UsageStore store;
-    testing::FillStore(store, records);
+    testkit::FillStore(store, records);
     SortUsage(store);
     const auto keyLess = [](const UsageRecord& a, const UsageRecord& b) { return std::memcmp(&a, &b, kSortKeyLength) < 0; };
     EXPECT_TRUE(std::is_sorted(store.records.begin() + 1, store.records.end(), keyLess));
@@ -174,7 +174,7 @@ TEST(SortUsage, RandomRecordsEndInByteOrderOfTheirKeys) {
 
 TEST(SortUsage, SortsOnlyRecordsOneToCount) {
   UsageStore store;
-  testing::FillStore(store, {Record("C"), Record("B"), Record("A")});
+  testkit::FillStore(store, {Record("C"), Record("B"), Record("A")});
   store.count = 2;
   SortUsage(store);
   EXPECT_EQ(Name(store.records[1].forumName), "B       ");

@@ -24,8 +24,8 @@ TEST(FileErrorFromErrno, SystemErrorsMapOntoTheProgramsConditions) {
 }
 
 TEST(FileExists, FilesCountDirectoriesDoNot) {
-  testing::ScratchDirectory directory;
-  testing::WriteFile("PLAIN.TXT", "x");
+  testkit::ScratchDirectory directory;
+  testkit::WriteFile("PLAIN.TXT", "x");
   std::filesystem::create_directory("A.DIR");
   std::filesystem::create_symlink("/dev/null", "DEVICE");
   EXPECT_TRUE(FileExists("PLAIN.TXT"));
@@ -35,7 +35,7 @@ TEST(FileExists, FilesCountDirectoriesDoNot) {
 }
 
 TEST(DosFile, OperationsOnAFailedOpenAreBadFileNumber) {
-  testing::ScratchDirectory directory;
+  testkit::ScratchDirectory directory;
   FileError error = 0;
   DosFile file;
   file.OpenReadWrite("MISSING", error);
@@ -54,8 +54,8 @@ TEST(DosFile, OperationsOnAFailedOpenAreBadFileNumber) {
 }
 
 TEST(DosFile, ShortReadsAndWritesStayFailedThroughTheClose) {
-  testing::ScratchDirectory directory;
-  testing::WriteFile("SHORT", "abc");
+  testkit::ScratchDirectory directory;
+  testkit::WriteFile("SHORT", "abc");
   FileError error = 0;
   char buffer[8];
   {
@@ -97,7 +97,7 @@ TEST(DosFile, ShortReadsAndWritesStayFailedThroughTheClose) {
 }
 
 TEST(DosFile, FullDiskAndDirectoriesWhereFilesShouldBe) {
-  testing::ScratchDirectory directory;
+  testkit::ScratchDirectory directory;
   FileError error = 0;
   std::filesystem::create_symlink("/dev/full", "TOLLIX.CUM");
   {
@@ -120,15 +120,15 @@ TEST(DosFile, FullDiskAndDirectoriesWhereFilesShouldBe) {
 }
 
 TEST(DosFile, OpenForReadingAndWritingKeepsTheFile) {
-  testing::ScratchDirectory directory;
-  testing::WriteFile("KEEP", "0123456789");
+  testkit::ScratchDirectory directory;
+  testkit::WriteFile("KEEP", "0123456789");
   FileError error = 0;
   DosFile file;
   file.OpenReadWrite("KEEP", error);
   file.Write("ab", 2, error);
   file.Close(error);
   EXPECT_EQ(error, 0);
-  EXPECT_EQ(testing::ReadFile("KEEP"), "ab23456789");
+  EXPECT_EQ(testkit::ReadFile("KEEP"), "ab23456789");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace tollix {
 namespace {
 
-using testing::TestRig;
+using testkit::TestRig;
 
 constexpr int64_t kPrice1 = 214;  // per tenth of a minute at 12.80
 constexpr int64_t kPrice2 = 380;  // at 22.80
@@ -47,9 +47,9 @@ std::string TitleLabel(const ProgramState& state) { return state.texts.headingLi
 // of the sorted order, and of another year.
 struct BuilderRig : TestRig {
   BuilderRig() {
-    testing::UseStandardSetup(state);
-    testing::FillForums(state, {"ALPHA", "BETA"});
-    testing::FillStore(state, {
+    testkit::UseStandardSetup(state);
+    testkit::FillForums(state, {"ALPHA", "BETA"});
+    testkit::FillStore(state, {
                                   {"ALPHA", "19940105", 2400, 100},
                                   {"ALPHA", "19940115", 9600, 50},
                                   {"ALPHA", "19940305", 2400, 30},
@@ -68,9 +68,9 @@ TEST(FindForumForBuilders, IsTheStraightSearch) {
   // The builders' expectations below rest on this; with the table's placeholder it fails here
   // first.
   BuilderRig rig;
-  EXPECT_EQ(FindForum(rig.state.ingest.forums, testing::NameOf("ALPHA")), 2);
-  EXPECT_EQ(FindForum(rig.state.ingest.forums, testing::NameOf("BETA")), 3);
-  EXPECT_EQ(FindForum(rig.state.ingest.forums, testing::NameOf("GAMMA")), 1);
+  EXPECT_EQ(FindForum(rig.state.ingest.forums, testkit::NameOf("ALPHA")), 2);
+  EXPECT_EQ(FindForum(rig.state.ingest.forums, testkit::NameOf("BETA")), 3);
+  EXPECT_EQ(FindForum(rig.state.ingest.forums, testkit::NameOf("GAMMA")), 1);
 }
 
 TEST(BuildForumsByYear, EveryRecordOnItsForumsLine) {
@@ -101,7 +101,7 @@ TEST(BuildForumsForMonth, TakesTheRecordsOfThatMonthOfEveryYear) {
     ExpectLines(rig.state, c.lines);
     EXPECT_EQ(TitleLabel(rig.state), std::string(c.label) + "      ");
     EXPECT_EQ(rig.Text(2, 1, 4), std::string(c.label) + " ");
-    EXPECT_TRUE(rig.AttrRun(2, 1, 3, rig.state.screen.colours.emphasis));
+    EXPECT_TRUE(rig.AttrRun(2, 1, 3, rig.state.display.colours.emphasis));
     EXPECT_EQ(rig.Attr(2, 4), 0x07) << "nothing written after the label";
   }
 }
@@ -124,7 +124,7 @@ TEST(BuildForumsForDay, TakesTheRecordsOfThatMonthAndDay) {
     ExpectLines(rig.state, c.lines);
     EXPECT_EQ(TitleLabel(rig.state), std::string(c.label) + "  ");
     EXPECT_EQ(rig.Text(2, 1, 8), std::string(c.label) + " ");
-    EXPECT_TRUE(rig.AttrRun(2, 1, 7, rig.state.screen.colours.emphasis));
+    EXPECT_TRUE(rig.AttrRun(2, 1, 7, rig.state.display.colours.emphasis));
   }
 }
 
@@ -140,9 +140,9 @@ TEST(BuildMonthsForYear, DateWithoutAMonthCountsInTheTotalsOnly) {
   for (const char* date : {"199413 5", "1994  05", "19940005", "1994AB05", "19949905"}) {
     SCOPED_TRACE(date);
     TestRig rig;
-    testing::UseStandardSetup(rig.state);
-    testing::FillForums(rig.state, {"ALPHA"});
-    testing::FillStore(rig.state, {{"ALPHA", "19940105", 2400, 100}, {"ALPHA", date, 9600, 40}});
+    testkit::UseStandardSetup(rig.state);
+    testkit::FillForums(rig.state, {"ALPHA"});
+    testkit::FillStore(rig.state, {{"ALPHA", "19940105", 2400, 100}, {"ALPHA", date, 9600, 40}});
     BuildMonthsForYear(rig.state);
     ExpectLines(rig.state, {{0, 100, 40}, {1, 100, 0}});
     const ReportLine totals = rig.state.reports.lines[0];
@@ -154,7 +154,7 @@ TEST(BuildMonthsForYear, DateWithoutAMonthCountsInTheTotalsOnly) {
 
 TEST(Builders, FreeForumAndNegativeMinutesAsAddUsagePricesThem) {
   BuilderRig rig;
-  rig.state.setup.freeForums[2] = testing::NameOf("BETA");
+  rig.state.setup.freeForums[2] = testkit::NameOf("BETA");
   rig.state.ingest.store.records[2].minutes.Set(-50);
   BuildForumsByYear(rig.state);
   EXPECT_EQ(rig.state.reports.lines[3].totalMinutes, 30);
@@ -165,8 +165,8 @@ TEST(Builders, FreeForumAndNegativeMinutesAsAddUsagePricesThem) {
 
 TEST(Builders, EmptyStoreLeavesEveryLineBlank) {
   TestRig rig;
-  testing::FillForums(rig.state, {});
-  testing::FillStore(rig.state, {});
+  testkit::FillForums(rig.state, {});
+  testkit::FillStore(rig.state, {});
   for (auto build : {+[](ProgramState& s) { BuildForumsByYear(s); }, +[](ProgramState& s) { BuildMonthsForYear(s); },
                      +[](ProgramState& s) { BuildForumsForMonth(s, 1); },
                      +[](ProgramState& s) { BuildForumsForDay(s, 1, 1); }}) {
@@ -181,13 +181,13 @@ TEST(Builders, EmptyStoreLeavesEveryLineBlank) {
 TEST(Builders, SameLinesAsLookingUpEveryRecord) {
   TestRig rig;
   ProgramState& state = rig.state;
-  testing::UseStandardSetup(state);
+  testkit::UseStandardSetup(state);
   std::vector<std::string> names;
   for (int f = 0; f < 150; ++f) names.push_back("F" + std::to_string(1000 + f));
-  state.setup.freeForums[1] = testing::NameOf(names[7]);
-  state.setup.freeForums[4] = testing::NameOf(names[120]);
-  testing::FillForums(state, std::vector<std::string>(names.begin(), names.begin() + 99));
-  std::vector<testing::RecordFields> fieldsList;
+  state.setup.freeForums[1] = testkit::NameOf(names[7]);
+  state.setup.freeForums[4] = testkit::NameOf(names[120]);
+  testkit::FillForums(state, std::vector<std::string>(names.begin(), names.begin() + 99));
+  std::vector<testkit::RecordFields> fieldsList;
   std::vector<std::string> dates;
   dates.reserve(3000);
   uint32_t seed = 12345;
@@ -206,7 +206,7 @@ TEST(Builders, SameLinesAsLookingUpEveryRecord) {
     const size_t run = r < 1500 ? static_cast<size_t>(r / 10) % 150 : forum;  // runs, then scattered
     fieldsList.push_back({names[run], dates[static_cast<size_t>(r)], baud, minutes});
   }
-  testing::FillStore(state, fieldsList);
+  testkit::FillStore(state, fieldsList);
   for (int r = 1; r <= 3000; ++r) {
     UsageRecord& record = state.ingest.store.records[static_cast<size_t>(r)];
     if (record.minutes.Get() < 0) record.minutes.Set(0);  // the first build does this too

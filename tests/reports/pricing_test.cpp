@@ -9,9 +9,9 @@
 namespace tollix {
 namespace {
 
-using testing::FillStore;
-using testing::NameOf;
-using testing::TestRig;
+using testkit::FillStore;
+using testkit::NameOf;
+using testkit::TestRig;
 
 struct Sums {
   int64_t class1Minutes, class1Cost, class2Minutes, class2Cost;
@@ -50,7 +50,7 @@ TEST(AddUsage, PricesByClassFreeForumAndMinutes) {
     int16_t baud1, baud2;
     int32_t rate1, rate2;
     Name8 free;  // the first free-forum entry; the other four stay blank
-    testing::RecordFields record;
+    testkit::RecordFields record;
     Sums expected;
   } cases[] = {
       {"2400 baud, 15.3 minutes", 2400, 9600, 12800, 22800, NameOf("NONE"), {"SPORTS", "19940105", 2400, 153},
@@ -107,7 +107,7 @@ TEST(AddUsage, PricesByClassFreeForumAndMinutes) {
 
 TEST(AddUsage, NegativeMinutesAreLeftAsZeroInTheStore) {
   TestRig rig;
-  testing::UseStandardSetup(rig.state);
+  testkit::UseStandardSetup(rig.state);
   FillStore(rig.state, {{"SPORTS", "19940105", 2400, -1}, {"SPORTS", "19940105", 2400, -32768}});
   ClearReportLines(rig.state.reports);
   AddUsage(rig.state, 1, 2);
@@ -121,7 +121,7 @@ TEST(AddUsage, FreeForumFoundInAnyOfTheFiveEntries) {
   for (size_t entry = 0; entry < 5; ++entry) {
     SCOPED_TRACE(entry);
     TestRig rig;
-    testing::UseStandardSetup(rig.state);
+    testkit::UseStandardSetup(rig.state);
     rig.state.setup.freeForums.fill(NameOf("OTHER"));
     rig.state.setup.freeForums[entry] = NameOf("SPORTS");
     FillStore(rig.state, {{"SPORTS", "19940105", 2400, 100}});
@@ -136,7 +136,7 @@ TEST(AddUsage, SumsRunPast32Bits) {
   TestRig rig;
   rig.state.setup.baud1 = 2400;
   rig.state.setup.rate1 = 32767;  // 546 a tenth: 17,890,782 for the longest record
-  std::vector<testing::RecordFields> records(200, {"SPORTS", "19940105", 2400, 32767});
+  std::vector<testkit::RecordFields> records(200, {"SPORTS", "19940105", 2400, 32767});
   FillStore(rig.state, records);
   ClearReportLines(rig.state.reports);
   for (int r = 1; r <= 200; ++r) AddUsage(rig.state, r, 3);
@@ -149,7 +149,7 @@ TEST(AddUsage, LineOutsideTheTableCountsInTheTotalsOnly) {
   for (int lineIndex : {0, -1, 101, 5000}) {
     SCOPED_TRACE(lineIndex);
     TestRig rig;
-    testing::UseStandardSetup(rig.state);
+    testkit::UseStandardSetup(rig.state);
     FillStore(rig.state, {{"SPORTS", "19940105", 2400, 10}});
     ClearReportLines(rig.state.reports);
     AddUsage(rig.state, 1, lineIndex);
@@ -160,7 +160,7 @@ TEST(AddUsage, LineOutsideTheTableCountsInTheTotalsOnly) {
 
 TEST(AddUsage, RecordOutsideTheStoreAddsNothing) {
   TestRig rig;
-  testing::UseStandardSetup(rig.state);
+  testkit::UseStandardSetup(rig.state);
   FillStore(rig.state, {{"SPORTS", "19940105", 2400, 10}});
   ClearReportLines(rig.state.reports);
   for (int recordIndex : {0, -3, 2, 40000}) AddUsage(rig.state, recordIndex, 1);
@@ -170,7 +170,7 @@ TEST(AddUsage, RecordOutsideTheStoreAddsNothing) {
 
 TEST(AddUsageToTotals, PricesAsAddUsageDoes) {
   TestRig rig;
-  testing::UseStandardSetup(rig.state);
+  testkit::UseStandardSetup(rig.state);
   FillStore(rig.state, {{"SPORTS", "19940105", 9600, 33}});
   ClearReportLines(rig.state.reports);
   AddUsageToTotals(rig.state, 1);

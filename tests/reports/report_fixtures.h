@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
-namespace tollix::testing {
+namespace tollix::testkit {
 
 inline Name8 NameOf(std::string_view text) {
   Name8 name;
@@ -64,4 +64,4 @@ inline void UseStandardSetup(ProgramState& state) {
   state.setup.rate2 = 22800;
 }
 
-}  // namespace tollix::testing
+}  // namespace tollix::testkit

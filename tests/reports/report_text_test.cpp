@@ -45,7 +45,7 @@ TEST(DollarField, RoundedToTheCentHalfUp) {
 
 TEST(FormatReportLine, SixtyNineColumnsInTheirPlaces) {
   ReportLine line;
-  line.name = testing::NameOf("SPORTS");
+  line.name = testkit::NameOf("SPORTS");
   line.class1Minutes = 153;
   line.class1Cost = 32742;
   line.totalMinutes = 1234;

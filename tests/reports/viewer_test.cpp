@@ -12,7 +12,7 @@
 namespace tollix {
 namespace {
 
-using testing::TestRig;
+using testkit::TestRig;
 
 constexpr uint8_t kNormal = 0x07;
 constexpr uint8_t kEmphasis = 0x0F;
@@ -36,7 +36,7 @@ struct ViewerRig : TestRig {
     state.texts.headingLines[3] = kBaudHeading;
     std::vector<std::string> names;
     for (int f = 1; f <= withMinutes; ++f) names.push_back("F" + std::to_string(100 + f));
-    testing::FillForums(state, names);  // lines 1 (CatchAll, left empty) to withMinutes + 1
+    testkit::FillForums(state, names);  // lines 1 (CatchAll, left empty) to withMinutes + 1
     ClearReportLines(state.reports);
     for (int k = 2; k <= withMinutes + 1; ++k) AddMinutes(k, 10 * k);
   }
@@ -178,7 +178,7 @@ TEST(ShowReport, MonthsReportNamesItsLinesAfterTheMonths) {
   EXPECT_EQ(rig.Text(7, 1, 9), "MAR      ");
   EXPECT_EQ(rig.Text(8, 1, 9), "DEC      ");
   EXPECT_EQ(rig.Text(9, 1, 9), "Total... ");
-  EXPECT_EQ(rig.state.reports.lines[2].name, testing::NameOf("FEB")) << "every month line is named";
+  EXPECT_EQ(rig.state.reports.lines[2].name, testkit::NameOf("FEB")) << "every month line is named";
 }
 
 TEST(ShowReport, TooWideSumsShowStarsOnScreenAndPaper) {
@@ -236,7 +236,7 @@ TEST(PrintReport, SendsTheWholeJobInOneCall) {
   FixedSystem system;
   ProgramState state{console, system, printer};
   state.menu.reportByForum = true;
-  testing::FillForums(state, {"A", "B"});
+  testkit::FillForums(state, {"A", "B"});
   ClearReportLines(state.reports);
   NameReportLines(state);
   EXPECT_TRUE(PrintReport(state));
@@ -253,7 +253,7 @@ TEST(ShowReport, FailingPrinterShowsANoticeThenReturns) {
   rig.terminal.Type('P');
   EXPECT_FALSE(rig.Show()) << "waits at the notice";
   EXPECT_EQ(rig.Row(25), kNoticeRow);
-  EXPECT_TRUE(rig.AttrRun(25, 1, 54, rig.state.screen.colours.alert));
+  EXPECT_TRUE(rig.AttrRun(25, 1, 54, rig.state.display.colours.alert));
   EXPECT_TRUE(rig.AttrRun(25, 55, 63, kInverse));
   EXPECT_EQ(rig.terminal.beeps, 1);
   EXPECT_EQ(rig.Row(8), rig.Padded(rig.Line(0))) << "the report stays on the screen";
@@ -267,24 +267,24 @@ TEST(ShowReport, FailingPrinterShowsANoticeThenReturns) {
 }
 
 TEST(ShowReport, FilePrinterAppendsToTollixPrn) {
-  testing::ScratchDirectory directory;
+  testkit::ScratchDirectory directory;
   ScriptedTerminal terminal;
   Console console{terminal};
   FixedSystem system;
   FilePrinter printer("TOLLIX.PRN");
   ProgramState state{console, system, printer};
   state.menu.reportByForum = true;
-  testing::FillForums(state, {"A"});
+  testkit::FillForums(state, {"A"});
   ClearReportLines(state.reports);
-  testing::WriteFile("TOLLIX.PRN", "earlier\r\n");
+  testkit::WriteFile("TOLLIX.PRN", "earlier\r\n");
   terminal.Type('P');
   ShowReport(state);
-  EXPECT_EQ(testing::ReadFile("TOLLIX.PRN"), "earlier\r\n" + PrintJob(state));
+  EXPECT_EQ(testkit::ReadFile("TOLLIX.PRN"), "earlier\r\n" + PrintJob(state));
   EXPECT_EQ(terminal.beeps, 0);
 }
 
 TEST(ShowReport, FilePrinterFacingADirectoryShowsTheNotice) {
-  testing::ScratchDirectory directory;
+  testkit::ScratchDirectory directory;
   std::filesystem::create_directory("TOLLIX.PRN");
   ScriptedTerminal terminal;
   Console console{terminal};
@@ -292,7 +292,7 @@ TEST(ShowReport, FilePrinterFacingADirectoryShowsTheNotice) {
   FilePrinter printer("TOLLIX.PRN");
   ProgramState state{console, system, printer};
   state.menu.reportByForum = true;
-  testing::FillForums(state, {"A"});
+  testkit::FillForums(state, {"A"});
   ClearReportLines(state.reports);
   terminal.Type('P');
   EXPECT_THROW(ShowReport(state), KeysExhausted) << "waits at the notice";

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "shell/error_path.h"
+#include "program/error_path.h"
 
-namespace tollix::testing {
+namespace tollix::testkit {
 
 ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
   std::random_device random;
@@ -73,4 +73,4 @@ bool TestRig::RunUntilKeysRunOut(const std::function<void()>& flow) {
   return true;
 }
 
-}  // namespace tollix::testing
+}  // namespace tollix::testkit

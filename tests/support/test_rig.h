@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "console/scripted_terminal.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
-namespace tollix::testing {
+namespace tollix::testkit {
 
 // Makes a fresh directory, changes into it, and changes back and removes it at the end.
 class ScratchDirectory {
@@ -63,4 +63,4 @@ struct TestRig {
   bool RunUntilKeysRunOut(const std::function<void()>& flow);
 };
 
-}  // namespace tollix::testing
+}  // namespace tollix::testkit

@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "console/scripted_terminal.h"
-#include "shell/startup.h"
+#include "app/startup.h"
 #include "support/test_rig.h"
 #include "tools/log_generator.h"
 
@@ -59,8 +59,8 @@ TEST(HeadlessOutput, AttributesComeAsRunsPerRowWithTheCursorLast) {
 
 // The sums of the yearly forum report after a whole run, as the side-by-side check reads them.
 TEST(HeadlessOutput, ReportTotalsListTheForumLinesInTableOrderThenTheTotals) {
-  testing::TestRig rig;
-  testing::ScratchDirectory scratch;
+  testkit::TestRig rig;
+  testkit::ScratchDirectory scratch;
   std::string error;
   ASSERT_TRUE(WriteLogs({.records = 80, .forums = 5, .seed = 11}, scratch.path(), error)) << error;
   rig.terminal.Type({KeyEnter, KeyEsc, KeyEsc});

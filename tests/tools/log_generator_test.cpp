@@ -54,7 +54,7 @@ TEST(LogGenerator, TheCommittedSampleLogsAreWhatTheReadmeCommandMakes) {
   for (int month = 1; month <= 12; ++month) {
     const std::string name = kLogFileNames[static_cast<size_t>(month)];
     SCOPED_TRACE(name);
-    EXPECT_EQ(testing::ReadFile(std::string(TOLLIX_EXAMPLES_DIR) + "/" + name), texts[static_cast<size_t>(month)]);
+    EXPECT_EQ(testkit::ReadFile(std::string(TOLLIX_EXAMPLES_DIR) + "/" + name), texts[static_cast<size_t>(month)]);
   }
 }
 
@@ -152,13 +152,13 @@ TEST(LogGenerator, OddLinesComeBesidesTheRecordsOneOfEachKind) {
 }
 
 TEST(LogGenerator, WritesTheTwelveLogsIntoTheDirectory) {
-  testing::ScratchDirectory scratch;
+  testkit::ScratchDirectory scratch;
   const LogOptions options{.records = 60, .forums = 6, .seed = 3};
   std::string error;
   ASSERT_TRUE(WriteLogs(options, scratch.path(), error)) << error;
   const std::array<std::string, 13> texts = GenerateLogTexts(options);
   for (int month = 1; month <= 12; ++month) {
-    EXPECT_EQ(testing::ReadFile(kLogFileNames[static_cast<size_t>(month)]), texts[static_cast<size_t>(month)]);
+    EXPECT_EQ(testkit::ReadFile(kLogFileNames[static_cast<size_t>(month)]), texts[static_cast<size_t>(month)]);
   }
   EXPECT_FALSE(WriteLogs(options, scratch.path() / "missing", error));
   EXPECT_NE(error.find("AUTOSIG.JAN"), std::string::npos);

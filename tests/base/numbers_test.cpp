@@ -1,5 +1,5 @@
 // Number texts, whole numbers read from texts, and right-aligned number fields.
-#include "reports/numbers.h"
+#include "base/numbers.h"
 
 #include <cstdint>
 #include <string>

@@ -1,21 +1,21 @@
 // The main menu, the month and day windows beside it, and the report heading.
-#include "shell/main_menu.h"
+#include "app/main_menu.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "shell/error_path.h"
+#include "program/error_path.h"
 #include "support/test_rig.h"
 
 namespace tollix {
 namespace {
 
 struct MenuRig {
-  MenuRig() { testing::WriteFile("TOLLIX.CNF", "NM 2400 960012.8022.80" + std::string(40, ' ')); }
+  MenuRig() { testkit::WriteFile("TOLLIX.CNF", "NM 2400 960012.8022.80" + std::string(40, ' ')); }
 
-  testing::ScratchDirectory directory;  // QUIT saves the setup into the current directory
-  testing::RecordingTerminal terminal;
+  testkit::ScratchDirectory directory;  // QUIT saves the setup into the current directory
+  testkit::RecordingTerminal terminal;
   Console console{terminal};
   FixedSystem system;
   MemoryPrinter printer;
@@ -144,7 +144,7 @@ TEST(MainMenu, MonthsReportShowsTheMonthHeadingThenPutsTheForumHeadingBack) {
 
 TEST(DrawReportHeading, RowsTwoToFiveInEmphasis) {
   MenuRig m;
-  SelectColourSet(m.state.screen, DisplayMode::Color);
+  SelectColourSet(m.state.display, DisplayMode::Color);
   m.console.PutText("junk", 20, 1, 0x07);
   DrawReportHeading(m.state);
   EXPECT_EQ(m.Text(2, 1, 80), std::string(80, ' '));

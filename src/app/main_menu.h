@@ -1,7 +1,7 @@
 // The main menu, the month and day choices beside it, and the report heading.
 #pragma once
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace tollix {
 

@@ -1,5 +1,5 @@
 // Colour sets, the status line on row 1 and the notice prompt on row 25.
-#include "shell/screen.h"
+#include "program/status_notice.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +9,20 @@ namespace tollix {
 namespace {
 
 TEST(SelectColourSet, AttributeBytesOfBothSets) {
-  testing::TestRig rig;
+  testkit::TestRig rig;
   SelectColourSet(rig.state, DisplayMode::Color);
-  EXPECT_EQ(rig.state.screen.colours, (ColourSet{0x13, 0x1B, 0x30, 0x40, 0x03, 0x30}));
-  rig.state.screen.messageLine = "changed";
+  EXPECT_EQ(rig.state.display.colours, (ColourSet{0x13, 0x1B, 0x30, 0x40, 0x03, 0x30}));
+  rig.state.display.messageLine = "changed";
   SelectColourSet(rig.state, DisplayMode::Mono);
-  EXPECT_EQ(rig.state.screen.colours, (ColourSet{0x07, 0x0F, 0x70, 0x0F, 0x0F, 0x70}));
-  EXPECT_EQ(rig.state.screen.messageLine, std::string(54, ' '));
+  EXPECT_EQ(rig.state.display.colours, (ColourSet{0x07, 0x0F, 0x70, 0x0F, 0x0F, 0x70}));
+  EXPECT_EQ(rig.state.display.messageLine, std::string(54, ' '));
 }
 
 TEST(DrawStatusLine, TemplateTitleAndStatusTexts) {
-  testing::TestRig rig;
+  testkit::TestRig rig;
   SelectColourSet(rig.state, DisplayMode::Color);
   rig.console.PutText("old", 12, 1, 0x07);
-  rig.state.screen.limitText = "12603";
+  rig.state.display.limitText = "12603";
   DrawStatusLine(rig.state);
   const std::string row = rig.Text(1);
   EXPECT_EQ(row.substr(0, 7), "# Recs=");
@@ -35,7 +35,7 @@ TEST(DrawStatusLine, TemplateTitleAndStatusTexts) {
   EXPECT_EQ(rig.Text(12), std::string(80, ' ')) << "the rest of the screen is cleared";
   EXPECT_TRUE(rig.AttrRun(12, 1, 80, 0x13));
 
-  rig.state.screen.countText = "    7";
+  rig.state.display.countText = "    7";
   DrawStatusLine(rig.state);
   EXPECT_EQ(rig.Text(1, 8, 12), "    7");
   EXPECT_TRUE(rig.AttrRun(1, 8, 12, 0x1B));
@@ -50,8 +50,8 @@ TEST(ShowNotice, MessageLengthsAndTheKeyThatEndsIt) {
       {"ten chars!", "ten chars!" + std::string(44, ' ')},
   };
   for (const auto& c : cases) {
-    testing::TestRig rig;
-    SetMessageLine(rig.state.screen, c.message);
+    testkit::TestRig rig;
+    SetMessageLine(rig.state.display, c.message);
     rig.terminal.TypeAhead({'a', 'b'});
     rig.terminal.Type(KeyF1);
     rig.console.PutText("row 25 before", 25, 1, 0x07);

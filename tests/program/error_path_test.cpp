@@ -1,5 +1,5 @@
 // Error messages, the error line on row 25, and the way the program ends.
-#include "shell/error_path.h"
+#include "program/error_path.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(ErrorLine, ColumnsOfAOneDigitLocation) {
 TEST(ReportErrorAndExit, ShowsTheLineWaitsForAnyKeyAndEnds) {
   const KeyCode keys[] = {KeyEnter, KeyEsc, KeyUp, 'q'};
   for (KeyCode key : keys) {
-    testing::TestRig rig;
+    testkit::TestRig rig;
     rig.console.PutText("last screen", 10, 5, 0x07);
     rig.state.errors.lastFileError = 61;
     rig.terminal.TypeAhead({'x'});  // typed before the notice: discarded, does not end it
@@ -59,12 +59,12 @@ TEST(ReportErrorAndExit, ShowsTheLineWaitsForAnyKeyAndEnds) {
 }
 
 TEST(ReportErrorAndExit, TheNoticeRow) {
-  testing::RecordingTerminal terminal;
+  testkit::RecordingTerminal terminal;
   Console console(terminal);
   FixedSystem system;
   MemoryPrinter printer;
   ProgramState state(console, system, printer);
-  SelectColourSet(state.screen, DisplayMode::Color);
+  SelectColourSet(state.display, DisplayMode::Color);
   state.errors.lastFileError = 62;
   state.errors.programLoc = 1;
   terminal.Type(KeyEnter);
@@ -81,7 +81,7 @@ TEST(ReportErrorAndExit, TheNoticeRow) {
 }
 
 TEST(CheckFileError, PassesWhenTheLastOperationSucceeded) {
-  testing::TestRig rig;
+  testkit::TestRig rig;
   rig.state.errors.lastFileError = 0;
   CheckFileError(rig.state, 2);
   EXPECT_EQ(rig.state.errors.programLoc, 2);
@@ -89,7 +89,7 @@ TEST(CheckFileError, PassesWhenTheLastOperationSucceeded) {
 }
 
 TEST(ExitProgram, LeavesTheScreenAndPutsTheCursorAtRow24) {
-  testing::TestRig rig;
+  testkit::TestRig rig;
   rig.console.HideCursor();
   rig.console.PutText("kept", 1, 1, 0x70);
   try {

@@ -1,12 +1,12 @@
 // Start-up in its fixed order, then the main menu.
-#include "shell/startup.h"
+#include "app/startup.h"
 
 #include <cstdio>
 
 #include "config/setup_file.h"
 #include "ingest/usage_store.h"
-#include "shell/main_menu.h"
-#include "shell/screen.h"
+#include "app/main_menu.h"
+#include "program/status_notice.h"
 
 namespace tollix {
 
@@ -22,7 +22,7 @@ void FillStartValues(ProgramState& state) {
 void RunProgram(ProgramState& state) {
   FillStartValues(state);
   SelectColourSet(state, DisplayMode::Mono);
-  state.console.ClearBox(1, 1, 25, 80, state.screen.colours.normal);
+  state.console.ClearBox(1, 1, 25, 80, state.display.colours.normal);
   state.ingest.forums = ForumTable{};
   LoadOrCreateSetup(state);
   SelectColourSet(state, state.setup.record.displayMode == 'M' ? DisplayMode::Mono : DisplayMode::Color);

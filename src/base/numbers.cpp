@@ -1,5 +1,5 @@
 // Number texts and fields, shared by every part of the program.
-#include "reports/numbers.h"
+#include "base/numbers.h"
 
 namespace tollix {
 

@@ -1,5 +1,5 @@
 // The program's one loop: the six items, the month and day windows, the report heading.
-#include "shell/main_menu.h"
+#include "app/main_menu.h"
 
 #include <span>
 
@@ -7,7 +7,7 @@
 #include "ingest/quit.h"
 #include "reports/builders.h"
 #include "reports/viewer.h"
-#include "shell/menu_picker.h"
+#include "program/menu_picker.h"
 
 namespace tollix {
 
@@ -22,7 +22,7 @@ std::span<const std::string> Items(const std::array<std::string, N>& list) {
 }
 
 void ShowGathering(ProgramState& state) {
-  state.console.PutText(state.texts.gatheringText, 15, 30, state.screen.colours.normal);
+  state.console.PutText(state.texts.gatheringText, 15, 30, state.display.colours.normal);
 }
 
 void RunForumsByYear(ProgramState& state) {
@@ -71,7 +71,7 @@ void ChooseInWindow(ProgramState& state, std::span<const std::string> items, int
                     int16_t& chosen) {
   for (;;) {
     chosen = 0;
-    const ColourSet& c = state.screen.colours;
+    const ColourSet& c = state.display.colours;
     if (arrow) state.console.PutText(std::string(1, kDownArrow), row, 68, c.emphasis);
     const PickResult pick = MenuPicker(state.console, items, 1, static_cast<int>(items.size()), 1, 1, 1, row, column,
                                        c.menuItem, c.menuHighlight);
@@ -88,7 +88,7 @@ void ChooseInWindow(ProgramState& state, std::span<const std::string> items, int
 
 void MainMenu(ProgramState& state) {
   for (;;) {
-    const ColourSet& c = state.screen.colours;
+    const ColourSet& c = state.display.colours;
     state.console.ClearBox(2, 1, 25, 80, c.normal);
     state.console.PutText(state.texts.menuPrompt, 3, 1, c.normal);
     state.console.PutText(std::string{kUpArrow, kDownArrow}, 3, 49, c.emphasis);
@@ -116,7 +116,7 @@ void ChooseDay(ProgramState& state, int row) {
 }
 
 void DrawReportHeading(ProgramState& state) {
-  const ColourSet& c = state.screen.colours;
+  const ColourSet& c = state.display.colours;
   state.console.ClearBox(2, 1, 25, 80, c.normal);
   for (int entry = 2; entry <= 5; ++entry) {
     state.console.PutText(state.texts.headingLines[static_cast<size_t>(entry)], entry, 1, c.emphasis);

@@ -1,7 +1,7 @@
 // The status line, the notice prompt and the colour sets, on the program state.
 #pragma once
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace tollix {
 

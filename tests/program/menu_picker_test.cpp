@@ -1,5 +1,5 @@
 // The list picker on the scripted terminal: layout, paging and the keys that end a choice.
-#include "shell/menu_picker.h"
+#include "program/menu_picker.h"
 
 #include <string>
 #include <vector>
@@ -21,7 +21,7 @@ std::vector<std::string> NumberedItems(int count) {
 }
 
 struct PickerRun {
-  testing::TestRig rig;
+  testkit::TestRig rig;
   std::vector<std::string> items;
   PickResult result{0, 0};
 

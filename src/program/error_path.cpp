@@ -1,8 +1,8 @@
 // Error messages, the error line and the end of the program.
-#include "shell/error_path.h"
+#include "program/error_path.h"
 
-#include "reports/numbers.h"
-#include "shell/screen.h"
+#include "base/numbers.h"
+#include "program/status_notice.h"
 
 namespace tollix {
 
@@ -72,7 +72,7 @@ void CheckFileError(ProgramState& state, int16_t location) {
 }
 
 void ReportErrorAndExit(ProgramState& state) {
-  SetMessageLine(state.screen, ErrorLine(state.errors.programLoc, state.errors.lastFileError));
+  SetMessageLine(state.display, ErrorLine(state.errors.programLoc, state.errors.lastFileError));
   ShowNotice(state);
   ExitProgram(state);
 }

@@ -1,7 +1,7 @@
 // Start-up: the program state's start values, the setup, the logs, then the main menu.
 #pragma once
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace tollix {
 

@@ -1,5 +1,5 @@
 // Start-up: the program state's start values.
-#include "shell/startup.h"
+#include "app/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace tollix {
 namespace {
 
 TEST(StartValues, FixedTexts) {
-  testing::TestRig rig;
+  testkit::TestRig rig;
   const ShellTexts& t = rig.state.texts;
   EXPECT_EQ(t.titleColumn, 33);
   EXPECT_EQ(t.headingLines[1].size(), 79u);
@@ -25,15 +25,15 @@ TEST(StartValues, FixedTexts) {
   EXPECT_EQ(t.monthNames[12], "DEC");
   EXPECT_EQ(rig.state.menu.chosenMonth, 0);
   EXPECT_EQ(rig.state.errors.programLoc, 0);
-  EXPECT_EQ(rig.state.screen.messageLine, std::string(54, ' '));
-  EXPECT_TRUE(rig.state.screen.countText.empty());
+  EXPECT_EQ(rig.state.display.messageLine, std::string(54, ' '));
+  EXPECT_TRUE(rig.state.display.countText.empty());
   EXPECT_EQ(rig.state.ingest.forums.names[1], kBlankName);
   EXPECT_EQ(rig.state.ingest.logFileNames[3], "AUTOSIG.MAR");
   EXPECT_EQ(rig.state.ingest.cumulativeFileName, "TOLLIX.CUM");
 }
 
 TEST(StartValues, PrintTitleLineCarriesTodaysDate) {
-  testing::TestRig rig;
+  testkit::TestRig rig;
   rig.system.today = CalendarDate{1994, 3, 5};
   FillStartValues(rig.state);
   const std::string& line = rig.state.texts.headingLines[8];

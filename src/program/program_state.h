@@ -78,7 +78,7 @@ struct ProgramState {
   SystemInfo& system;
   PrinterDevice& printer;
 
-  ConsoleState screen;
+  DisplayState display;
   ShellTexts texts;
   MenuState menu;
   ErrorState errors;

@@ -1,5 +1,5 @@
 // The list picker.
-#include "shell/menu_picker.h"
+#include "program/menu_picker.h"
 
 #include <algorithm>
 
