@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "bench_rig.h"
+#include "ingest/usage_sort.h"
 #include "ingest/usage_store.h"
 
 namespace tollix::bench {

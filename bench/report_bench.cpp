@@ -3,6 +3,8 @@
 
 #include "bench_rig.h"
 #include "reports/builders.h"
+#include "reports/printout.h"
+#include "reports/report_text.h"
 #include "reports/viewer.h"
 
 namespace tollix::bench {

@@ -12,6 +12,7 @@
 #include "ingest/forum_table.h"
 #include "ingest/usage_store.h"
 #include "reports/builders.h"
+#include "reports/report_text.h"
 #include "reports/viewer.h"
 #include "program/error_path.h"
 

@@ -9,7 +9,7 @@
 
 #include "fuzz_support.h"
 #include "base/numbers.h"
-#include "reports/viewer.h"
+#include "reports/report_text.h"
 
 namespace {
 

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   TOLLIX_FUZZ_CHECK(std::memcmp(&state.setup.record, data, sizeof(Setup)) == 0);
-  TOLLIX_FUZZ_CHECK(state.texts.headingLines[3].size() == 70);
+  TOLLIX_FUZZ_CHECK(state.texts.headingLines[heading::kBaudHeading].size() == 70);
   for (const Name8& name : state.setup.freeForums) {
     TOLLIX_FUZZ_CHECK(std::memcmp(name.data(), data + 22 + 8 * (&name - state.setup.freeForums.data()), 8) == 0);
   }

@@ -30,7 +30,7 @@ int main() {
 
   Console console(*terminal);
   RealSystem system;
-  FilePrinter printer("TOLLIX.PRN");
+  FilePrinter printer;
   auto state = std::make_unique<ProgramState>(console, system, printer);
   int status = 0;
   try {

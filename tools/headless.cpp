@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
   ScriptedTerminal terminal;
   for (const KeyCode key : keys) terminal.Type(key);
   Console console(terminal);
-  FilePrinter printer("TOLLIX.PRN");
+  FilePrinter printer;
   ProgramState state(console, system, printer);
 
   int status = kStatusFailed;

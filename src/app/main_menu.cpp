@@ -57,12 +57,12 @@ void RunForumsForDay(ProgramState& state) {
 
 void RunMonthsForYear(ProgramState& state) {
   state.menu.reportByForum = false;
-  state.texts.headingLines[4] = state.texts.headingLines[7];
+  state.texts.headingLines[heading::kColumnHeading] = state.texts.headingLines[heading::kMonthColumns];
   DrawReportHeading(state);
   ShowGathering(state);
   BuildMonthsForYear(state);
   ShowReport(state);
-  state.texts.headingLines[4] = state.texts.headingLines[6];
+  state.texts.headingLines[heading::kColumnHeading] = state.texts.headingLines[heading::kForumColumns];
 }
 
 // A window of one item beside the menu: ENTER picks, ESC leaves with 0, any other key starts
@@ -73,8 +73,9 @@ void ChooseInWindow(ProgramState& state, std::span<const std::string> items, int
     chosen = 0;
     const ColourSet& c = state.display.colours;
     if (arrow) state.console.PutText(std::string(1, kDownArrow), row, 68, c.emphasis);
-    const PickResult pick = MenuPicker(state.console, items, 1, static_cast<int>(items.size()), 1, 1, 1, row, column,
-                                       c.menuItem, c.menuHighlight);
+    const PickResult pick = MenuPicker(state.console, items, 1, static_cast<int>(items.size()),
+                                       {.rows = 1, .columns = 1, .gap = 1, .top = row, .left = column,
+                                        .itemAttribute = c.menuItem, .highlightAttribute = c.menuHighlight});
     state.menu.lastKey = pick.key;
     if (pick.key == KeyEsc) return;
     if (pick.key == KeyEnter) {
@@ -92,8 +93,9 @@ void MainMenu(ProgramState& state) {
     state.console.ClearBox(2, 1, 25, 80, c.normal);
     state.console.PutText(state.texts.menuPrompt, 3, 1, c.normal);
     state.console.PutText(std::string{kUpArrow, kDownArrow}, 3, 49, c.emphasis);
-    const PickResult pick =
-        MenuPicker(state.console, Items(state.texts.menuItems), 1, 6, 6, 1, 1, 5, 26, c.menuItem, c.menuHighlight);
+    const PickResult pick = MenuPicker(state.console, Items(state.texts.menuItems), 1, 6,
+                                       {.rows = 6, .columns = 1, .gap = 1, .top = 5, .left = 26,
+                                        .itemAttribute = c.menuItem, .highlightAttribute = c.menuHighlight});
     state.menu.lastKey = pick.key;
     const int choice = pick.key == KeyEsc ? 6 : pick.choice;
     switch (choice) {
@@ -118,8 +120,9 @@ void ChooseDay(ProgramState& state, int row) {
 void DrawReportHeading(ProgramState& state) {
   const ColourSet& c = state.display.colours;
   state.console.ClearBox(2, 1, 25, 80, c.normal);
-  for (int entry = 2; entry <= 5; ++entry) {
-    state.console.PutText(state.texts.headingLines[static_cast<size_t>(entry)], entry, 1, c.emphasis);
+  // Each heading line on the row of its own number: rows 2 to 5.
+  for (size_t entry : {heading::kReportLabelRow, heading::kBaudHeading, heading::kColumnHeading, heading::kRuleLine}) {
+    state.console.PutText(state.texts.headingLines[entry], static_cast<int>(entry), 1, c.emphasis);
   }
 }
 

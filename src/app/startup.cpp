@@ -16,16 +16,16 @@ void FillStartValues(ProgramState& state) {
   std::snprintf(date, sizeof date, "%02d-%02d-%04d", today.month % 100, today.day % 100, today.year % 10000);
   std::string title = std::string(date) + std::string(15, ' ') + state.texts.titleText;
   title.resize(75, ' ');
-  state.texts.headingLines[8] = title;
+  state.texts.headingLines[heading::kPrintTitle] = title;
 }
 
 void RunProgram(ProgramState& state) {
   FillStartValues(state);
-  SelectColourSet(state, DisplayMode::Mono);
+  SelectColourSet(state.display, DisplayMode::Mono);
   state.console.ClearBox(1, 1, 25, 80, state.display.colours.normal);
   state.ingest.forums = ForumTable{};
   LoadOrCreateSetup(state);
-  SelectColourSet(state, state.setup.record.displayMode == 'M' ? DisplayMode::Mono : DisplayMode::Color);
+  SelectColourSet(state.display, state.setup.record.displayMode == 'M' ? DisplayMode::Mono : DisplayMode::Color);
   LoadUsage(state);
   MainMenu(state);
 }

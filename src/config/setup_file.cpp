@@ -82,7 +82,7 @@ void DeriveSetupValues(ProgramState& state) {
   setup.rate1 = RateToThousandths(View(record.rate1Text));
   setup.rate2 = RateToThousandths(View(record.rate2Text));
   setup.freeForums = record.freeForum;
-  std::string& heading = state.texts.headingLines[3];
+  std::string& heading = state.texts.headingLines[heading::kBaudHeading];
   LayBaudIntoHeading(heading, kBaud1HeadingAt, setup.baud1);
   LayBaudIntoHeading(heading, kBaud2HeadingAt, setup.baud2);
 }

@@ -62,8 +62,9 @@ void EditTextField(ProgramState& state, std::array<char, N>& text, int row, int 
 char PickChoice(ProgramState& state, const std::array<std::string, 2>& labels, int row) {
   const ColourSet& c = state.display.colours;
   state.console.PutText(std::string_view(&kDownArrow, 1), row, kMarkerColumn, c.emphasis);
-  const PickResult pick =
-      MenuPicker(state.console, labels, 1, 2, 1, 1, 1, row, kChoiceColumn, c.menuItem, c.menuHighlight);
+  const PickResult pick = MenuPicker(state.console, labels, 1, 2,
+                                     {.rows = 1, .columns = 1, .gap = 1, .top = row, .left = kChoiceColumn,
+                                      .itemAttribute = c.menuItem, .highlightAttribute = c.menuHighlight});
   const std::string& label = labels[pick.choice == 2 ? 1 : 0];
   return label.empty() ? ' ' : label[0];
 }
@@ -114,7 +115,7 @@ void ChangeSetup(ProgramState& state) {
   record.freeForum = forums;
 
   DeriveSetupValues(state);
-  SelectColourSet(state, record.displayMode == 'C' ? DisplayMode::Color : DisplayMode::Mono);
+  SelectColourSet(state.display, record.displayMode == 'C' ? DisplayMode::Color : DisplayMode::Mono);
   DrawStatusLine(state);
 }
 

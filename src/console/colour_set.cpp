@@ -3,15 +3,15 @@
 
 namespace tollix {
 
-void SelectColourSet(DisplayState& console, DisplayMode mode) {
-  console.colours = mode == DisplayMode::Mono ? kMonoColours : kColorColours;
-  console.messageLine.assign(kMessageLineLength, ' ');
+void SelectColourSet(DisplayState& display, DisplayMode mode) {
+  display.colours = mode == DisplayMode::Mono ? kMonoColours : kColorColours;
+  display.messageLine.assign(kMessageLineLength, ' ');
 }
 
-void SetMessageLine(DisplayState& console, std::string_view message) {
+void SetMessageLine(DisplayState& display, std::string_view message) {
   std::string line(message.substr(0, kMessageLineLength));
   line.resize(kMessageLineLength, ' ');
-  console.messageLine = std::move(line);
+  display.messageLine = std::move(line);
 }
 
 }  // namespace tollix

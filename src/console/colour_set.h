@@ -19,12 +19,15 @@ struct ColourSet {
   bool operator==(const ColourSet&) const = default;
 };
 
-inline constexpr ColourSet kMonoColours{0x07, 0x0F, 0x70, 0x0F, 0x0F, 0x70};
-inline constexpr ColourSet kColorColours{0x13, 0x1B, 0x30, 0x40, 0x03, 0x30};
+inline constexpr ColourSet kMonoColours{
+    .normal = 0x07, .emphasis = 0x0F, .inverse = 0x70, .alert = 0x0F, .menuItem = 0x0F, .menuHighlight = 0x70};
+inline constexpr ColourSet kColorColours{
+    .normal = 0x13, .emphasis = 0x1B, .inverse = 0x30, .alert = 0x40, .menuItem = 0x03, .menuHighlight = 0x30};
 
 inline constexpr size_t kMessageLineLength = 54;
 
-// The console's members of the program state.
+// What the display shows besides the screens themselves: the colours in force, the notice
+// prompt's message and the two texts of the status line.
 struct DisplayState {
   ColourSet colours = kMonoColours;
   std::string messageLine = std::string(kMessageLineLength, ' ');  // the notice prompt's message
@@ -33,9 +36,9 @@ struct DisplayState {
 };
 
 // Fills the colour set from the mode's column and resets the message line to 54 blanks.
-void SelectColourSet(DisplayState& console, DisplayMode mode);
+void SelectColourSet(DisplayState& display, DisplayMode mode);
 
 // Puts a message into the message line from the left: padded with blanks or cut at 54.
-void SetMessageLine(DisplayState& console, std::string_view message);
+void SetMessageLine(DisplayState& display, std::string_view message);
 
 }  // namespace tollix

@@ -2,13 +2,14 @@
 #include "console/printer.h"
 
 #include <cerrno>
+#include <string>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace tollix {
 
 bool FilePrinter::Print(std::string_view bytes) {
-  const int fd = ::open(fileName_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const int fd = ::open(std::string(kPrinterFileName).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = true;
   size_t done = 0;

@@ -13,16 +13,14 @@ class PrinterDevice {
   virtual bool Print(std::string_view bytes) = 0;
 };
 
-// The real device: appends the bytes, unchanged, to a file in the current directory
-// ("TOLLIX.PRN"), creating it when it is missing.
+// The file in the current directory that printed reports are appended to.
+inline constexpr std::string_view kPrinterFileName = "TOLLIX.PRN";
+
+// The real device: appends the bytes, unchanged, to kPrinterFileName, creating it when it is
+// missing.
 class FilePrinter : public PrinterDevice {
  public:
-  explicit FilePrinter(std::string fileName) : fileName_(std::move(fileName)) {}
   bool Print(std::string_view bytes) override;
-  const std::string& fileName() const { return fileName_; }
-
- private:
-  std::string fileName_;
 };
 
 // Keeps every printed byte in memory, and can be told to fail.

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "ingest/usage_store.h"
+#include "ingest/usage_sort.h"
 
 namespace tollix {
 

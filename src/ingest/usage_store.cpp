@@ -3,6 +3,7 @@
 
 #include "ingest/forum_table.h"
 #include "ingest/log_reader.h"
+#include "ingest/usage_sort.h"
 #include "base/numbers.h"
 #include "program/status_notice.h"
 

@@ -12,7 +12,5 @@ int16_t StoreLimitFor(uint32_t freeBytes);
 void SizeUsageStore(ProgramState& state);
 // Sizes the store, draws the status line, reads the twelve logs, sorts, builds the forum table.
 void LoadUsage(ProgramState& state);
-// Records 1 to count in ascending byte order of their 22-byte key, in place.
-void SortUsage(UsageStore& store);
 
 }  // namespace tollix

@@ -15,13 +15,17 @@ std::string ItemText(std::span<const std::string> items, int item, size_t width)
 
 }  // namespace
 
-PickResult MenuPicker(Console& console, std::span<const std::string> items, int initial, int count, int rows,
-                      int columns, int gap, int top, int left, uint8_t itemAttribute, uint8_t highlightAttribute) {
+PickResult MenuPicker(Console& console, std::span<const std::string> items, int initial, int count,
+                      const PickerLayout& layout) {
   // Keep every index inside the list whatever a caller passes.
   count = std::clamp(count, 0, static_cast<int>(items.size()));
-  rows = std::max(rows, 1);
-  columns = std::max(columns, 1);
-  gap = std::max(gap, 0);
+  const int rows = std::max(layout.rows, 1);
+  const int columns = std::max(layout.columns, 1);
+  const int gap = std::max(layout.gap, 0);
+  const int top = layout.top;
+  const int left = layout.left;
+  const uint8_t itemAttribute = layout.itemAttribute;
+  const uint8_t highlightAttribute = layout.highlightAttribute;
   if (count == 0) return PickResult{console.ReadKey(), 0};
   const size_t width = items[0].size();
   const int page = rows * columns;

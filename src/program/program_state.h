@@ -17,6 +17,18 @@
 
 namespace tollix {
 
+// The entries of ShellTexts::headingLines.
+namespace heading {
+inline constexpr size_t kStatusTemplate = 1;  // row 1: "# Recs=", "Limit="
+inline constexpr size_t kReportLabelRow = 2;  // row 2 of a report, empty
+inline constexpr size_t kBaudHeading = 3;     // the two bauds over their columns
+inline constexpr size_t kColumnHeading = 4;   // the column heading in use: forums or months
+inline constexpr size_t kRuleLine = 5;        // the dashes
+inline constexpr size_t kForumColumns = 6;
+inline constexpr size_t kMonthColumns = 7;
+inline constexpr size_t kPrintTitle = 8;  // the date, the title and the period label
+}  // namespace heading
+
 // The fixed texts of the program.
 struct ShellTexts {
   std::string titleText = " TOLLIX v 1.0 ";
@@ -33,7 +45,8 @@ struct ShellTexts {
   std::array<std::string, 13> monthNames{"",    "JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   std::array<std::string, 32> dayLabels = MakeDayLabels();
-  // Index 1..8; entry 0 is unused. Entry 8, the print title line, is filled at start-up.
+  // Index 1..8 (the names in `heading`); entry 0 is unused. The print title line is filled at
+  // start-up.
   std::array<std::string, 9> headingLines{
       "",
       "# Recs=                                                             Limit=nnnnn",

@@ -1,17 +1,29 @@
-// Screen operations that read the program's texts.
+// The status line and the notice prompt.
 #include "program/status_notice.h"
-
-#include "console/prompts.h"
 
 namespace tollix {
 
-void SelectColourSet(ProgramState& state, DisplayMode mode) { SelectColourSet(state.display, mode); }
-
 void DrawStatusLine(ProgramState& state) {
-  const StatusLineTexts texts{state.texts.headingLines[1], state.texts.titleText, state.texts.titleColumn};
-  DrawStatusLine(state.console, state.display, texts);
+  Console& console = state.console;
+  const DisplayState& display = state.display;
+  const ColourSet& c = display.colours;
+  console.ClearBox(1, 1, 25, 80, c.normal);
+  console.PutText(state.texts.headingLines[heading::kStatusTemplate], 1, 1, c.normal);
+  console.PutText(state.texts.titleText, 1, state.texts.titleColumn, c.inverse);
+  console.PutText(display.limitText, 1, 75, c.emphasis);
+  console.PutText(display.countText, 1, 8, c.emphasis);
 }
 
-void ShowNotice(ProgramState& state) { ShowNotice(state.console, state.display); }
+void ShowNotice(ProgramState& state) {
+  Console& console = state.console;
+  const ColourSet& c = state.display.colours;
+  console.PutText(state.display.messageLine, 25, 1, c.alert);
+  console.PutText(" [ENTER] ", 25, 55, c.inverse);
+  console.PutText(" to Continue ...", 25, 64, c.emphasis);
+  console.Show();
+  console.Beep();
+  console.WaitKey();
+  console.ClearBox(25, 1, 25, 80, c.normal);
+}
 
 }  // namespace tollix

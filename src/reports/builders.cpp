@@ -22,7 +22,7 @@ constexpr size_t kMonthAt = 4;  // the month is characters 5 and 6 of the date t
 constexpr int kMonthCount = 12;
 
 void WritePeriodLabel(ProgramState& state, std::string_view label, bool onScreen) {
-  std::string& title = state.texts.headingLines[8];
+  std::string& title = state.texts.headingLines[heading::kPrintTitle];
   for (size_t i = 0; i < kLabelWidth; ++i) {
     const size_t at = kLabelColumn - 1 + i;
     if (at >= title.size()) break;  // the line keeps its length

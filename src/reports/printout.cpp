@@ -1,4 +1,7 @@
 // The printed report: pages of the five heading lines and 45 report lines, four blanks in.
+#include "reports/printout.h"
+
+#include "reports/report_text.h"
 #include "reports/viewer.h"
 
 namespace tollix {
@@ -17,7 +20,10 @@ void AppendLine(std::string& job, std::string_view text) {
 }
 
 void AppendHeading(std::string& job, const ProgramState& state) {
-  for (int entry : {8, 2, 3, 4, 5}) AppendLine(job, state.texts.headingLines[static_cast<size_t>(entry)]);
+  for (size_t entry : {heading::kPrintTitle, heading::kReportLabelRow, heading::kBaudHeading, heading::kColumnHeading,
+                       heading::kRuleLine}) {
+    AppendLine(job, state.texts.headingLines[entry]);
+  }
 }
 
 void AppendFormFeed(std::string& job, const ProgramState& state) {

@@ -28,7 +28,6 @@ inline constexpr int kReportLineCount = 101;  // entry 0 is the totals line
 struct ReportState {
   std::array<ReportLine, kReportLineCount> lines;  // all zero at start
   char formFeed = 12;
-  std::string printerFileName = "TOLLIX.PRN";
   ReportState() {
     for (ReportLine& line : lines) line.name = Name8{};
   }

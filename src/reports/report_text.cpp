@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "base/numbers.h"
-#include "reports/viewer.h"
 
 namespace tollix {
 

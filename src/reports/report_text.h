@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "reports/report_lines.h"
+
 namespace tollix {
 
 // 7 characters from tenths of a minute: whole minutes right-aligned in five places, ".", the
@@ -13,5 +15,8 @@ std::string MinutesField(int64_t tenths);
 // dollars right-aligned in five places, ".", two digits; blanks for 0 or less, and "*"
 // throughout from $99,999.995 on.
 std::string DollarField(int64_t cost);
+// The 69-character text of a report line: its name, then the minutes and dollars of class 1,
+// class 2 and the total.
+std::string FormatReportLine(const ReportLine& line);
 
 }  // namespace tollix

@@ -5,6 +5,8 @@
 
 #include "console/colour_set.h"
 #include "program/status_notice.h"
+#include "reports/printout.h"
+#include "reports/report_text.h"
 
 namespace tollix {
 
@@ -66,7 +68,7 @@ void ShowReport(ProgramState& state) {
   const KeyCode key = console.WaitKey();
   if (key != 'P' && key != 'p') return;
   if (PrintReport(state)) return;
-  SetMessageLine(state.display, std::string(kPrintFailed) + state.reports.printerFileName + ".");
+  SetMessageLine(state.display, std::string(kPrintFailed) + std::string(kPrinterFileName) + ".");
   ShowNotice(state);
 }
 

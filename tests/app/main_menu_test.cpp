@@ -67,7 +67,7 @@ TEST(MainMenu, LetterOrFunctionKeyRunsTheHighlightedItem) {
     EXPECT_FALSE(m.Run());
     EXPECT_TRUE(m.state.menu.reportByForum);
     EXPECT_EQ(m.state.menu.lastKey, key);
-    EXPECT_EQ(m.Text(3, 1, 70), m.state.texts.headingLines[3]) << "the report heading is drawn";
+    EXPECT_EQ(m.Text(3, 1, 70), m.state.texts.headingLines[heading::kBaudHeading]) << "the report heading is drawn";
     EXPECT_EQ(m.Text(4, 1, 5), "Forum");
   }
 }
@@ -139,7 +139,7 @@ TEST(MainMenu, MonthsReportShowsTheMonthHeadingThenPutsTheForumHeadingBack) {
     if (screen.RowText(4).substr(0, 5) == "Month") sawMonthHeading = true;
   }
   EXPECT_TRUE(sawMonthHeading);
-  EXPECT_EQ(m.state.texts.headingLines[4], m.state.texts.headingLines[6]);
+  EXPECT_EQ(m.state.texts.headingLines[heading::kColumnHeading], m.state.texts.headingLines[heading::kForumColumns]);
 }
 
 TEST(DrawReportHeading, RowsTwoToFiveInEmphasis) {
@@ -148,9 +148,9 @@ TEST(DrawReportHeading, RowsTwoToFiveInEmphasis) {
   m.console.PutText("junk", 20, 1, 0x07);
   DrawReportHeading(m.state);
   EXPECT_EQ(m.Text(2, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(m.Text(3, 1, 70), m.state.texts.headingLines[3]);
-  EXPECT_EQ(m.Text(4, 1, 67), m.state.texts.headingLines[4]);
-  EXPECT_EQ(m.Text(5, 1, 70), m.state.texts.headingLines[5]);
+  EXPECT_EQ(m.Text(3, 1, 70), m.state.texts.headingLines[heading::kBaudHeading]);
+  EXPECT_EQ(m.Text(4, 1, 67), m.state.texts.headingLines[heading::kColumnHeading]);
+  EXPECT_EQ(m.Text(5, 1, 70), m.state.texts.headingLines[heading::kRuleLine]);
   EXPECT_EQ(m.console.screen.At(3, 1)->attribute, 0x1B);
   EXPECT_EQ(m.console.screen.At(20, 1)->attribute, 0x13);
   EXPECT_EQ(m.Text(20, 1, 4), "    ");

@@ -12,12 +12,12 @@ TEST(StartValues, FixedTexts) {
   testkit::TestRig rig;
   const ShellTexts& t = rig.state.texts;
   EXPECT_EQ(t.titleColumn, 33);
-  EXPECT_EQ(t.headingLines[1].size(), 79u);
-  EXPECT_EQ(t.headingLines[1].find("Limit="), 68u);
-  EXPECT_EQ(t.headingLines[3].size(), 70u);
-  EXPECT_EQ(t.headingLines[3].substr(15, 4), "nnnn");
-  EXPECT_EQ(t.headingLines[3].substr(35, 4), "nnnn");
-  EXPECT_EQ(t.headingLines[4], t.headingLines[6]);
+  EXPECT_EQ(t.headingLines[heading::kStatusTemplate].size(), 79u);
+  EXPECT_EQ(t.headingLines[heading::kStatusTemplate].find("Limit="), 68u);
+  EXPECT_EQ(t.headingLines[heading::kBaudHeading].size(), 70u);
+  EXPECT_EQ(t.headingLines[heading::kBaudHeading].substr(15, 4), "nnnn");
+  EXPECT_EQ(t.headingLines[heading::kBaudHeading].substr(35, 4), "nnnn");
+  EXPECT_EQ(t.headingLines[heading::kColumnHeading], t.headingLines[heading::kForumColumns]);
   EXPECT_EQ(t.menuPrompt.size(), 46u);
   for (int item = 1; item <= 6; ++item) EXPECT_EQ(t.menuItems[static_cast<size_t>(item)].size(), 29u);
   EXPECT_EQ(t.dayLabels[1], "01");
@@ -36,7 +36,7 @@ TEST(StartValues, PrintTitleLineCarriesTodaysDate) {
   testkit::TestRig rig;
   rig.system.today = CalendarDate{1994, 3, 5};
   FillStartValues(rig.state);
-  const std::string& line = rig.state.texts.headingLines[8];
+  const std::string& line = rig.state.texts.headingLines[heading::kPrintTitle];
   ASSERT_EQ(line.size(), 75u);
   EXPECT_EQ(line.substr(0, 10), "03-05-1994");
   EXPECT_EQ(line.substr(10, 15), std::string(15, ' '));

@@ -65,7 +65,7 @@ TEST(LoadOrCreateSetup, FirstStartWritesTheDefaultFile) {
   EXPECT_EQ(setup.rate1, 12800);
   EXPECT_EQ(setup.rate2, 22800);
   for (const Name8& forum : setup.freeForums) EXPECT_EQ(forum, kBlankName);
-  EXPECT_EQ(rig.state.texts.headingLines[3],
+  EXPECT_EQ(rig.state.texts.headingLines[heading::kBaudHeading],
             "           ____2400 Baud____   ____9600 Baud____     ______Total______");
   EXPECT_EQ(rig.terminal.presents, 0) << "no screen is shown and no key is asked for";
 }
@@ -80,8 +80,8 @@ TEST(LoadOrCreateSetup, FirstStartThroughStartUpRunsInMono) {
   EXPECT_EQ(rig.state.setup.baud1, 2400);
   EXPECT_EQ(rig.state.setup.rate1, 12800);
   EXPECT_EQ(rig.state.setup.rate2, 22800);
-  EXPECT_EQ(rig.state.texts.headingLines[3].substr(15, 4), "2400");
-  EXPECT_EQ(rig.state.texts.headingLines[3].substr(35, 4), "9600");
+  EXPECT_EQ(rig.state.texts.headingLines[heading::kBaudHeading].substr(15, 4), "2400");
+  EXPECT_EQ(rig.state.texts.headingLines[heading::kBaudHeading].substr(35, 4), "9600");
 }
 
 TEST(LoadOrCreateSetup, AnExistingFileIsUsedAsItIsAndLeftUnchanged) {
@@ -108,7 +108,7 @@ TEST(LoadOrCreateSetup, AnExistingFileIsUsedAsItIsAndLeftUnchanged) {
     EXPECT_EQ(testkit::ReadFile("TOLLIX.CNF"), c.file);
     EXPECT_EQ(rig.state.errors.lastFileError, 0);
     EXPECT_EQ(rig.state.errors.programLoc, 1);
-    EXPECT_EQ(rig.state.texts.headingLines[3].size(), 70u);
+    EXPECT_EQ(rig.state.texts.headingLines[heading::kBaudHeading].size(), 70u);
   }
 }
 
@@ -125,8 +125,8 @@ TEST(LoadOrCreateSetup, SettingsFromTheFileAreDerived) {
   EXPECT_EQ(Text(setup.freeForums[0]), "IBMNET  ");
   EXPECT_EQ(Text(setup.freeForums[1]), "CIS     ");
   EXPECT_EQ(setup.freeForums[2], kBlankName);
-  EXPECT_EQ(rig.state.texts.headingLines[3].substr(15, 4), "1200");
-  EXPECT_EQ(rig.state.texts.headingLines[3].substr(35, 4), "%400");
+  EXPECT_EQ(rig.state.texts.headingLines[heading::kBaudHeading].substr(15, 4), "1200");
+  EXPECT_EQ(rig.state.texts.headingLines[heading::kBaudHeading].substr(35, 4), "%400");
 }
 
 TEST(LoadOrCreateSetup, FailuresShowTheErrorLineAndEndBeforeAnyLogIsRead) {
@@ -282,7 +282,7 @@ TEST(DeriveSetupValues, BaudsKeepTheLow16BitsAndFillTheHeading) {
     EXPECT_EQ(rig.state.setup.baud2, c.baud);
     const std::string expected =
         std::string("           ____") + c.heading + " Baud____   ____" + c.heading + " Baud____     ______Total______";
-    EXPECT_EQ(rig.state.texts.headingLines[3], expected);
+    EXPECT_EQ(rig.state.texts.headingLines[heading::kBaudHeading], expected);
   }
 }
 

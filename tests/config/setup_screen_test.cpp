@@ -98,7 +98,7 @@ class SetupScreen : public ::testing::Test {
     auto rig = std::make_unique<testkit::TestRig>();
     rig->state.setup.record = record;
     DeriveSetupValues(rig->state);
-    SelectColourSet(rig->state, mode);
+    SelectColourSet(rig->state.display, mode);
     rig->state.display.limitText = "12603";
     rig->state.display.countText = "  250";
     DrawStatusLine(rig->state);
@@ -244,8 +244,8 @@ TEST_F(SetupScreen, TypedValuesTakeEffectWhenTheScreenCloses) {
   EXPECT_EQ(setup.rate1, 13000);
   EXPECT_EQ(setup.rate2, 40000);
   EXPECT_EQ(setup.freeForums, setup.record.freeForum);
-  EXPECT_EQ(rig->state.texts.headingLines[3].substr(15, 4), "%000");
-  EXPECT_EQ(rig->state.texts.headingLines[3].substr(35, 4), "9600");
+  EXPECT_EQ(rig->state.texts.headingLines[heading::kBaudHeading].substr(15, 4), "%000");
+  EXPECT_EQ(rig->state.texts.headingLines[heading::kBaudHeading].substr(35, 4), "9600");
   EXPECT_EQ(rig->state.display.colours, kColorColours);
   ExpectStatusLineOnly(*rig, kColorColours);
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <random>
 
+#include "ingest/usage_sort.h"
 #include "ingest/usage_store.h"
 #include "ingest_fixtures.h"
 #include "support/test_rig.h"

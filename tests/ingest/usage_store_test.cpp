@@ -1,4 +1,5 @@
 // The usage store: its size from free memory, the load sequence and the sort.
+#include "ingest/usage_sort.h"
 #include "ingest/usage_store.h"
 
 #include <gtest/gtest.h>

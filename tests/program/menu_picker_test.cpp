@@ -26,8 +26,9 @@ struct PickerRun {
   PickResult result{0, 0};
 
   PickResult Run(int initial, int rows, int columns, int gap = 1, int top = 5, int left = 10) {
-    result = MenuPicker(rig.console, items, initial, static_cast<int>(items.size()), rows, columns, gap, top, left,
-                        kItem, kHigh);
+    result = MenuPicker(rig.console, items, initial, static_cast<int>(items.size()),
+                        {.rows = rows, .columns = columns, .gap = gap, .top = top, .left = left,
+                         .itemAttribute = kItem, .highlightAttribute = kHigh});
     return result;
   }
 };

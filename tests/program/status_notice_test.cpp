@@ -10,17 +10,17 @@ namespace {
 
 TEST(SelectColourSet, AttributeBytesOfBothSets) {
   testkit::TestRig rig;
-  SelectColourSet(rig.state, DisplayMode::Color);
+  SelectColourSet(rig.state.display, DisplayMode::Color);
   EXPECT_EQ(rig.state.display.colours, (ColourSet{0x13, 0x1B, 0x30, 0x40, 0x03, 0x30}));
   rig.state.display.messageLine = "changed";
-  SelectColourSet(rig.state, DisplayMode::Mono);
+  SelectColourSet(rig.state.display, DisplayMode::Mono);
   EXPECT_EQ(rig.state.display.colours, (ColourSet{0x07, 0x0F, 0x70, 0x0F, 0x0F, 0x70}));
   EXPECT_EQ(rig.state.display.messageLine, std::string(54, ' '));
 }
 
 TEST(DrawStatusLine, TemplateTitleAndStatusTexts) {
   testkit::TestRig rig;
-  SelectColourSet(rig.state, DisplayMode::Color);
+  SelectColourSet(rig.state.display, DisplayMode::Color);
   rig.console.PutText("old", 12, 1, 0x07);
   rig.state.display.limitText = "12603";
   DrawStatusLine(rig.state);

@@ -41,7 +41,7 @@ void ExpectLines(const ProgramState& state, std::initializer_list<Expected> expe
   }
 }
 
-std::string TitleLabel(const ProgramState& state) { return state.texts.headingLines[8].substr(64, 9); }
+std::string TitleLabel(const ProgramState& state) { return state.texts.headingLines[heading::kPrintTitle].substr(64, 9); }
 
 // Three forums in the table; GAMMA has no entry and goes to "CatchAll". The last record is out
 // of the sorted order, and of another year.
@@ -58,9 +58,9 @@ struct BuilderRig : TestRig {
                                   {"GAMMA", "19940105", 2400, 7},
                                   {"ALPHA", "19930105", 2400, 1},
                               });
-    state.texts.headingLines[8] = "03-15-1994" + std::string(15, ' ') + " TOLLIX v 1.0 ";
-    state.texts.headingLines[8].resize(75, ' ');
-    state.texts.headingLines[8].replace(64, 11, "XXXXXXXXXZZ");  // an earlier, longer label
+    state.texts.headingLines[heading::kPrintTitle] = "03-15-1994" + std::string(15, ' ') + " TOLLIX v 1.0 ";
+    state.texts.headingLines[heading::kPrintTitle].resize(75, ' ');
+    state.texts.headingLines[heading::kPrintTitle].replace(64, 11, "XXXXXXXXXZZ");  // an earlier, longer label
   }
 };
 
@@ -78,8 +78,8 @@ TEST(BuildForumsByYear, EveryRecordOnItsForumsLine) {
   BuildForumsByYear(rig.state);
   ExpectLines(rig.state, {{0, 158, 60}, {1, 7, 0}, {2, 131, 50}, {3, 20, 10}});
   EXPECT_EQ(TitleLabel(rig.state), "YEAR     ");
-  EXPECT_EQ(rig.state.texts.headingLines[8].size(), 75u);
-  EXPECT_EQ(rig.state.texts.headingLines[8].substr(73), "ZZ") << "columns 74 and 75 stay";
+  EXPECT_EQ(rig.state.texts.headingLines[heading::kPrintTitle].size(), 75u);
+  EXPECT_EQ(rig.state.texts.headingLines[heading::kPrintTitle].substr(73), "ZZ") << "columns 74 and 75 stay";
   EXPECT_EQ(rig.Text(2), std::string(80, ' ')) << "the year reports show no label";
 }
 

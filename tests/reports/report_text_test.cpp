@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "report_fixtures.h"
-#include "reports/viewer.h"
+#include "reports/report_text.h"
 
 namespace tollix {
 namespace {

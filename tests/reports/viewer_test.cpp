@@ -1,4 +1,6 @@
 // The report viewer on the scripted terminal, cell by cell, and the printed bytes.
+#include "reports/printout.h"
+#include "reports/report_text.h"
 #include "reports/viewer.h"
 
 #include <filesystem>
@@ -32,8 +34,8 @@ const std::string kOfferRow =
 struct ViewerRig : TestRig {
   explicit ViewerRig(int withMinutes) {
     state.menu.reportByForum = true;
-    state.texts.headingLines[8] = kTitle;
-    state.texts.headingLines[3] = kBaudHeading;
+    state.texts.headingLines[heading::kPrintTitle] = kTitle;
+    state.texts.headingLines[heading::kBaudHeading] = kBaudHeading;
     std::vector<std::string> names;
     for (int f = 1; f <= withMinutes; ++f) names.push_back("F" + std::to_string(100 + f));
     testkit::FillForums(state, names);  // lines 1 (CatchAll, left empty) to withMinutes + 1
@@ -271,7 +273,7 @@ TEST(ShowReport, FilePrinterAppendsToTollixPrn) {
   ScriptedTerminal terminal;
   Console console{terminal};
   FixedSystem system;
-  FilePrinter printer("TOLLIX.PRN");
+  FilePrinter printer;
   ProgramState state{console, system, printer};
   state.menu.reportByForum = true;
   testkit::FillForums(state, {"A"});
@@ -289,7 +291,7 @@ TEST(ShowReport, FilePrinterFacingADirectoryShowsTheNotice) {
   ScriptedTerminal terminal;
   Console console{terminal};
   FixedSystem system;
-  FilePrinter printer("TOLLIX.PRN");
+  FilePrinter printer;
   ProgramState state{console, system, printer};
   state.menu.reportByForum = true;
   testkit::FillForums(state, {"A"});

@@ -1,0 +1,14 @@
+// The printed report: the bytes that the print offer sends to the printer device.
+#pragma once
+
+#include <string>
+
+#include "program/program_state.h"
+
+namespace tollix {
+
+// The bytes of the whole print job: pages of a five-line heading and up to 45 lines, each
+// indented by four blanks, then a blank line, the totals line and a form feed line.
+std::string PrintJob(const ProgramState& state);
+
+}  // namespace tollix
