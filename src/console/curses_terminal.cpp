@@ -19,7 +19,11 @@
 
 #include <curses.h>
 
-#include "console/cp437.h"
+#include "console/cell_look.h"
+#include "console/exit_image.h"
+#include "console/glyphs.h"
+#include "console/key_decoding.h"
+#include "platform/io.h"
 
 namespace tollix {
 
@@ -37,81 +41,6 @@ static_assert(curses_input::kDown == KEY_DOWN && curses_input::kUp == KEY_UP && 
               curses_input::kResize == KEY_RESIZE);
 
 namespace {
-
-// ---- Pure rules ----
-
-// PC colours put blue in bit 0 and red in bit 2; the terminal's order is the other way round.
-constexpr int TerminalColour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8); }
-
-// How light each PC colour looks on a standard VGA palette (0-255), to tell on a terminal without
-// colour which cells had a light background behind darker text.
-constexpr std::array<int, 16> kLightness = {0, 19, 100, 119, 51, 70, 101, 170, 85, 113, 186, 205, 135, 154, 235, 255};
-
-struct FunctionKeyCode {
-  int curses;
-  KeyCode key;
-};
-
-constexpr FunctionKeyCode kFunctionKeys[] = {
-    {curses_input::kUp, KeyUp},
-    {curses_input::kDown, KeyDown},
-    {curses_input::kLeft, KeyLeft},
-    {curses_input::kRight, KeyRight},
-    {curses_input::kHome, KeyHome},
-    {curses_input::kKeypadHome, KeyHome},
-    {curses_input::kEnd, KeyEnd},
-    {curses_input::kKeypadEnd, KeyEnd},
-    {curses_input::kPageUp, KeyPgUp},
-    {curses_input::kKeypadPageUp, KeyPgUp},
-    {curses_input::kPageDown, KeyPgDn},
-    {curses_input::kKeypadPageDown, KeyPgDn},
-    {curses_input::kInsert, KeyIns},
-    {curses_input::kDelete, KeyDel},
-    {curses_input::kEnter, KeyEnter},
-    {curses_input::kBackspace, KeyBackspace},
-    {curses_input::kBackTab, -15},  // Shift+Tab's scan code
-    {curses_input::kF0 + 1, FunctionKey(1)},
-    {curses_input::kF0 + 2, FunctionKey(2)},
-    {curses_input::kF0 + 3, FunctionKey(3)},
-    {curses_input::kF0 + 4, FunctionKey(4)},
-    {curses_input::kF0 + 5, FunctionKey(5)},
-    {curses_input::kF0 + 6, FunctionKey(6)},
-    {curses_input::kF0 + 7, FunctionKey(7)},
-    {curses_input::kF0 + 8, FunctionKey(8)},
-    {curses_input::kF0 + 9, FunctionKey(9)},
-    {curses_input::kF0 + 10, FunctionKey(10)},
-    {curses_input::kF0 + 11, FunctionKey(11)},
-    {curses_input::kF0 + 12, FunctionKey(12)},
-};
-
-void AppendNumber(std::string& out, int n) {
-  if (n >= 10) AppendNumber(out, n / 10);
-  out.push_back(static_cast<char>('0' + n % 10));
-}
-
-void AppendSgr(std::string& out, const CellLook& look) {
-  out += "\x1b[0";
-  if (look.bold) out += ";1";
-  if (look.blink) out += ";5";
-  if (look.reverse) out += ";7";
-  if (look.foreground >= 0) {
-    out += ';';
-    AppendNumber(out, look.foreground < 8 ? 30 + look.foreground : 90 + look.foreground - 8);
-  }
-  if (look.background >= 0) {
-    out += ';';
-    AppendNumber(out, 40 + look.background);
-  }
-  out += 'm';
-}
-
-void AppendCursorTo(std::string& out, int row, int column) {
-  out += "\x1b[";
-  AppendNumber(out, row);
-  out += ';';
-  AppendNumber(out, column);
-  out += 'H';
-}
 
 // ---- What the signal handlers use: fixed buffers, filled outside the handlers ----
 
@@ -133,23 +62,15 @@ volatile sig_atomic_t gHaveShellModes = 0;
 constexpr int kTerminalFd = STDOUT_FILENO;  // curses sets the modes on its output
 bool gTerminalActive = false;
 
-void WriteAll(const char* bytes, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(kTerminalFd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    size -= static_cast<size_t>(n);
-  }
-}
+void WriteToTerminal(const char* bytes, size_t size) { WriteAll(kTerminalFd, bytes, size); }
 
 // Async-signal-safe: only write() and tcsetattr() on data prepared beforehand.
 void RestoreFromSignal() {
   const int savedErrno = errno;
-  WriteAll("\x18", 1);  // cancels an escape sequence the program may have been cut off in
-  WriteAll(gRestoreBytes, gRestoreSize);
+  WriteToTerminal("\x18", 1);  // cancels an escape sequence the program may have been cut off in
+  WriteToTerminal(gRestoreBytes, gRestoreSize);
   const int image = gExitImage;
-  if (image >= 0) WriteAll(gExitImages[image].bytes, gExitImages[image].size);
+  if (image >= 0) WriteToTerminal(gExitImages[image].bytes, gExitImages[image].size);
   if (gHaveShellModes) ::tcsetattr(kTerminalFd, TCSANOW, &gShellModes);
   errno = savedErrno;
 }
@@ -184,75 +105,6 @@ bool LocaleIsUtf8() {
 }
 
 }  // namespace
-
-CellLook LookOf(uint8_t attribute, ColourDepth depth) {
-  const int foreground = attribute & 0x0F;
-  const int background = (attribute >> 4) & 0x07;
-  CellLook look;
-  look.blink = (attribute & 0x80) != 0;
-  switch (depth) {
-    case ColourDepth::Sixteen:
-      look.foreground = TerminalColour(foreground);
-      look.background = TerminalColour(background);
-      break;
-    case ColourDepth::Eight:
-      look.foreground = TerminalColour(foreground & 7);
-      look.background = TerminalColour(background);
-      look.bold = foreground >= 8;
-      break;
-    case ColourDepth::None:
-      look.bold = foreground >= 8;
-      look.reverse = kLightness[static_cast<size_t>(background)] > kLightness[static_cast<size_t>(foreground)];
-      break;
-  }
-  return look;
-}
-
-DecodedKey DecodeKey(int readResult, int value) {
-  using Kind = DecodedKey::Kind;
-  if (readResult == curses_input::kKeyCode) {
-    if (value == curses_input::kResize) return {Kind::Resize, KeyNone};
-    for (const FunctionKeyCode& entry : kFunctionKeys) {
-      if (entry.curses == value) return {Kind::Key, entry.key};
-    }
-    return {Kind::Ignored, KeyNone};
-  }
-  if (readResult != curses_input::kCharacter) return {Kind::Nothing, KeyNone};
-  if (value == '\r' || value == '\n') return {Kind::Key, KeyEnter};
-  if (value == '\b' || value == 0x7F) return {Kind::Key, KeyBackspace};
-  if (value > 0 && value < 0x7F) return {Kind::Key, static_cast<KeyCode>(value)};
-  if (value <= 0) return {Kind::Ignored, KeyNone};
-  const std::optional<uint8_t> code = UnicodeToCp437(static_cast<char32_t>(value));
-  if (!code || *code < 0x20) return {Kind::Ignored, KeyNone};
-  return {Kind::Key, static_cast<KeyCode>(*code)};
-}
-
-char32_t ShownGlyph(uint8_t code, bool utf8) {
-  if (utf8) {
-    const char32_t glyph = Cp437ToUnicode(code);
-    if (glyph < 0x80 || ::wcwidth(static_cast<wchar_t>(glyph)) == 1) return glyph;
-  }
-  return static_cast<char32_t>(static_cast<unsigned char>(Cp437ToAscii(code)));
-}
-
-std::string PlainScreenBytes(const Screen& screen, ColourDepth depth, bool utf8) {
-  std::string out = "\x1b[0m\x1b[H\x1b[2J";
-  for (int row = 1; row <= kScreenRows; ++row) {
-    AppendCursorTo(out, row, 1);
-    int lastAttribute = -1;
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = *screen.At(row, column);
-      if (cell.attribute != lastAttribute) {
-        AppendSgr(out, LookOf(cell.attribute, depth));
-        lastAttribute = cell.attribute;
-      }
-      AppendUtf8(out, ShownGlyph(cell.character, utf8));
-    }
-  }
-  out += "\x1b[0m";
-  AppendCursorTo(out, 24, 1);
-  return out;
-}
 
 // ---- The terminal ----
 
@@ -462,7 +314,7 @@ void CursesTerminal::Close() {
   // handlers stay until then: one that comes in between only does the same again and ends.
   if (s.presented && !s.tooSmall) {
     const std::string bytes = PlainScreenBytes(s.last, s.depth, s.utf8);
-    WriteAll(bytes.data(), bytes.size());
+    WriteToTerminal(bytes.data(), bytes.size());
   }
   s.RestoreSignalHandlers();
   gExitImage = -1;

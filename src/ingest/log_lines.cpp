@@ -2,11 +2,12 @@
 #include "ingest/log_lines.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/io.h"
 
 namespace tollix {
 
@@ -75,14 +76,12 @@ size_t LogLineReader::ReadSome(char* into, size_t size) {
     if (take == 0) sourceEnded_ = true;
     return take;
   }
-  for (;;) {
-    const ssize_t n = ::read(fd_, into, size);
-    if (n > 0) return static_cast<size_t>(n);
-    if (n < 0 && errno == EINTR) continue;
+  const IoResult read = ReadAll(fd_, into, size);
+  if (read.done < size) {
     sourceEnded_ = true;
-    failed_ = n < 0;
-    return 0;
+    failed_ = read.error != 0;
   }
+  return read.done;
 }
 
 void LogLineReader::Refill() {

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/io.h"
+
 namespace tollix {
 
 namespace {
@@ -125,18 +127,13 @@ uint32_t DosFile::Read(void* buffer, uint32_t size, FileError& error) {
     error = pending_ = file_error::kBufferTooSmall;
     return 0;
   }
-  uint32_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = pending_ = FileErrorFromErrno(errno);
-      return done;
-    }
-    if (n == 0) break;
-    done += static_cast<uint32_t>(n);
+  const IoResult read = ReadAll(fd_, buffer, size);
+  const auto done = static_cast<uint32_t>(read.done);
+  if (read.error != 0) {
+    error = pending_ = FileErrorFromErrno(read.error);
+  } else if (done < size) {
+    error = pending_ = file_error::kInputPastEnd;
   }
-  if (done < size) error = pending_ = file_error::kInputPastEnd;
   return done;
 }
 
@@ -153,18 +150,12 @@ void DosFile::Write(const void* buffer, uint32_t size, FileError& error) {
   uint32_t wanted = size;
   if (writeLimit_ >= 0 && static_cast<uint32_t>(writeLimit_) < size) wanted = static_cast<uint32_t>(writeLimit_);
   writeLimit_ = -1;
-  uint32_t done = 0;
-  while (done < wanted) {
-    const ssize_t n = ::write(fd_, static_cast<const char*>(buffer) + done, wanted - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = pending_ = FileErrorFromErrno(errno);
-      return;
-    }
-    if (n == 0) break;
-    done += static_cast<uint32_t>(n);
+  const IoResult written = WriteAll(fd_, buffer, wanted);
+  if (written.error != 0) {
+    error = pending_ = FileErrorFromErrno(written.error);
+  } else if (written.done < size) {
+    error = pending_ = file_error::kDiskFull;
   }
-  if (done < size) error = pending_ = file_error::kDiskFull;
 }
 
 void DosFile::Close(FileError& error) {

@@ -8,7 +8,8 @@
 #include "console/colour_set.h"
 #include "console/cp437.h"
 #include "console/console.h"
-#include "console/curses_terminal.h"
+#include "console/cell_look.h"
+#include "console/exit_image.h"
 #include "console/scripted_terminal.h"
 
 namespace tollix {

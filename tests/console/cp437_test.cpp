@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/curses_terminal.h"
+#include "console/glyphs.h"
 
 namespace tollix {
 namespace {

@@ -1,7 +1,7 @@
 // What each curses read becomes as a program key.
 #include <gtest/gtest.h>
 
-#include "console/curses_terminal.h"
+#include "console/key_decoding.h"
 
 namespace tollix {
 namespace {
