@@ -5,11 +5,10 @@
 
 #include <filesystem>
 
-#include "console/console.h"
 #include "console/printer.h"
 #include "console/scripted_terminal.h"
-#include "platform/system.h"
 #include "program/program_state.h"
+#include "tools/program_rig.h"
 
 namespace tollix::bench {
 
@@ -18,12 +17,11 @@ inline constexpr int kFullRecords = 32'766;
 inline constexpr int kFullForums = 150;
 
 struct BenchRig {
-  BenchRig() { system.freeMemory = 4'000'000'000u; }
+  BenchRig() { program.system.freeMemory = 4'000'000'000u; }
   ScriptedTerminal terminal;
-  Console console{terminal};
-  FixedSystem system;
   MemoryPrinter printer;
-  ProgramState state{console, system, printer};
+  tools::ProgramRig program{terminal, printer};
+  ProgramState& state = program.state;
 
   // LoadUsage with a key ready for the forum-limit notice, which 150 forums bring up.
   void Load();

@@ -9,11 +9,10 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "console/console.h"
 #include "console/printer.h"
 #include "console/scripted_terminal.h"
-#include "platform/system.h"
 #include "program/program_state.h"
+#include "tools/program_rig.h"
 
 namespace tollix::fuzz {
 
@@ -69,10 +68,11 @@ inline std::string ReadBytes(const char* name) {
 
 struct FuzzRig {
   ScriptedTerminal terminal;
-  Console console{terminal};
-  FixedSystem system;
   MemoryPrinter printer;
-  ProgramState state{console, system, printer};
+  tools::ProgramRig program{terminal, printer};
+  Console& console = program.console;
+  FixedSystem& system = program.system;
+  ProgramState& state = program.state;
 };
 
 // A rule of the program that the input broke: report it and stop, so libFuzzer keeps the input.

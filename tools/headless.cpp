@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "console/printer.h"
 #include "console/scripted_terminal.h"
 #include "platform/system.h"
@@ -20,6 +19,7 @@
 #include "app/startup.h"
 #include "tools/headless_output.h"
 #include "tools/key_names.h"
+#include "tools/program_rig.h"
 
 namespace {
 
@@ -54,18 +54,6 @@ void PrintHelp() {
                "Example: tollix-headless ENTER ESC ESC   (the yearly forum report, leave it, quit)\n";
 }
 
-// The real machine, with the figures that the options fix.
-class DriverSystem : public SystemInfo {
- public:
-  std::optional<uint32_t> freeMemory;
-  std::optional<CalendarDate> today;
-  uint32_t LargestFreeBlock() override { return freeMemory ? *freeMemory : real_.LargestFreeBlock(); }
-  CalendarDate Today() override { return today ? *today : real_.Today(); }
-
- private:
-  RealSystem real_;
-};
-
 bool ParseDate(const char* text, CalendarDate& date) {
   int year = 0, month = 0, day = 0;
   char end = 0;
@@ -95,7 +83,8 @@ int main(int argc, char** argv) {
   bool attrs = false;
   bool trim = false;
   bool totals = false;
-  DriverSystem system;
+  std::optional<uint32_t> freeMemory;
+  std::optional<CalendarDate> today;
   std::vector<KeyCode> keys;
   std::string error;
   bool keysGiven = false;
@@ -119,11 +108,11 @@ int main(int argc, char** argv) {
         if (arg == "--date") {
           CalendarDate date{};
           if (!ParseDate(value, date)) return Usage("--date takes YYYY-MM-DD");
-          system.today = date;
+          today = date;
         } else {
           uint32_t bytes = 0;
           if (!ParseBytes(value, bytes)) return Usage("--free-memory takes a number of bytes below 2^32");
-          system.freeMemory = bytes;
+          freeMemory = bytes;
         }
       } else {
         return Usage("unknown option " + arg);
@@ -144,9 +133,13 @@ int main(int argc, char** argv) {
 
   ScriptedTerminal terminal;
   for (const KeyCode key : keys) terminal.Type(key);
-  Console console(terminal);
   FilePrinter printer;
-  ProgramState state(console, system, printer);
+  tools::ProgramRig rig(terminal, printer);
+  // The real machine's figures unless the options fix them.
+  RealSystem real;
+  rig.system.freeMemory = freeMemory ? *freeMemory : real.LargestFreeBlock();
+  rig.system.today = today ? *today : real.Today();
+  ProgramState& state = rig.state;
 
   int status = kStatusFailed;
   try {
@@ -163,8 +156,8 @@ int main(int argc, char** argv) {
   if (totals) {
     std::cout << tools::ReportTotals(state);
   } else {
-    std::cout << tools::ScreenText(console.screen, trim);
-    if (attrs) std::cout << tools::ScreenAttributes(console.screen);
+    std::cout << tools::ScreenText(rig.console.screen, trim);
+    if (attrs) std::cout << tools::ScreenAttributes(rig.console.screen);
   }
   if (status == kStatusKeysRanOut) {
     std::cerr << "tollix-headless: the program waited for a key after the last one\n";

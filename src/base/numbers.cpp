@@ -57,7 +57,9 @@ std::string NumberField(std::string_view text, std::string_view mask) {
 }
 
 std::string PaddedNumberField(int64_t value, std::string_view mask) {
-  return NumberField(" " + NumberText(value), mask);
+  std::string padded(1, ' ');
+  padded += NumberText(value);
+  return NumberField(padded, mask);
 }
 
 }  // namespace tollix

@@ -5,21 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include "console/colour_set.h"
 #include "program/error_path.h"
 #include "support/test_rig.h"
 
 namespace tollix {
 namespace {
 
-struct MenuRig {
+// The shared rig in a directory of its own with a default setup file, since QUIT saves it.
+struct MenuRig : testkit::TestRig {
   MenuRig() { testkit::WriteFile("TOLLIX.CNF", "NM 2400 960012.8022.80" + std::string(40, ' ')); }
 
-  testkit::ScratchDirectory directory;  // QUIT saves the setup into the current directory
-  testkit::RecordingTerminal terminal;
-  Console console{terminal};
-  FixedSystem system;
-  MemoryPrinter printer;
-  ProgramState state{console, system, printer};
+  testkit::ScratchDirectory directory;
 
   // Runs the menu until the program ends or the keys run out; true when the program ended.
   bool Run() {
@@ -31,10 +28,10 @@ struct MenuRig {
       return false;
     }
   }
-  std::string Text(int row, int from, int to) const {
-    return console.screen.RowText(row).substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from + 1));
-  }
 };
+
+// The Mono set is in force unless a test selects another.
+constexpr ColourSet kMono = kMonoColours;
 
 TEST(MainMenu, DrawsPromptArrowsAndItemsAndEscQuits) {
   MenuRig m;
@@ -43,12 +40,12 @@ TEST(MainMenu, DrawsPromptArrowsAndItemsAndEscQuits) {
   ASSERT_FALSE(m.terminal.shown.empty());
   const Screen& menu = m.terminal.shown.front();
   EXPECT_EQ(menu.RowText(3).substr(0, 50), "                            Select Option with  \x18\x19");
-  EXPECT_EQ(menu.At(3, 49)->attribute, 0x0F);
-  EXPECT_EQ(menu.At(3, 1)->attribute, 0x07);
+  EXPECT_EQ(menu.At(3, 49)->attribute, kMono.emphasis);
+  EXPECT_EQ(menu.At(3, 1)->attribute, kMono.normal);
   EXPECT_EQ(menu.RowText(5).substr(25, 29), " By Forums for Year          ");
   EXPECT_EQ(menu.RowText(10).substr(25, 29), " ...........QUIT.............");
-  EXPECT_EQ(menu.At(5, 26)->attribute, 0x70) << "item 1 highlighted";
-  EXPECT_EQ(menu.At(6, 26)->attribute, 0x0F);
+  EXPECT_EQ(menu.At(5, 26)->attribute, kMono.menuHighlight) << "item 1 highlighted";
+  EXPECT_EQ(menu.At(6, 26)->attribute, kMono.menuItem);
   EXPECT_EQ(m.state.menu.lastKey, KeyEsc);
 }
 
@@ -77,9 +74,9 @@ TEST(ChooseMonth, WindowBesideTheItemAndALetterStartsAgain) {
   m.terminal.Type({KeyDown, KeyEnter, KeyDown, KeyDown, 'q'});
   EXPECT_FALSE(m.Run());
   EXPECT_EQ(m.Text(6, 58, 60), "JAN") << "a letter brings the window back to JAN";
-  EXPECT_EQ(m.console.screen.At(6, 58)->attribute, 0x70);
+  EXPECT_EQ(m.Attr(6, 58), kMono.menuHighlight);
   EXPECT_EQ(m.console.screen.At(6, 68)->character, 25);
-  EXPECT_EQ(m.console.screen.At(6, 68)->attribute, 0x0F);
+  EXPECT_EQ(m.Attr(6, 68), kMono.emphasis);
   EXPECT_EQ(m.state.menu.chosenMonth, 0);
 }
 
@@ -98,7 +95,7 @@ TEST(ChooseMonth, EscGoesBackToTheMenuWithItemOneHighlighted) {
   m.terminal.Type({KeyDown, KeyEnter, KeyEsc});
   EXPECT_FALSE(m.Run());
   EXPECT_EQ(m.state.menu.chosenMonth, 0);
-  EXPECT_EQ(m.console.screen.At(5, 26)->attribute, 0x70);
+  EXPECT_EQ(m.Attr(5, 26), kMono.menuHighlight);
   EXPECT_EQ(m.Text(6, 58, 60), "   ") << "the menu was drawn again";
 }
 
@@ -118,13 +115,13 @@ TEST(ChooseDay, WindowAtColumn63AndEscGoesBack) {
   m.terminal.Type({KeyDown, KeyDown, KeyEnter, KeyEnter, KeyDown, 'z', KeyDown});
   EXPECT_FALSE(m.Run());
   EXPECT_EQ(m.Text(7, 58, 64), "JAN  02") << "a letter in the day window starts the day again";
-  EXPECT_EQ(m.console.screen.At(7, 63)->attribute, 0x70);
+  EXPECT_EQ(m.Attr(7, 63), kMono.menuHighlight);
 
   MenuRig back;
   back.terminal.Type({KeyDown, KeyDown, KeyEnter, KeyEnter, KeyEsc});
   EXPECT_FALSE(back.Run());
   EXPECT_EQ(back.state.menu.chosenDay, 0);
-  EXPECT_EQ(back.console.screen.At(5, 26)->attribute, 0x70);
+  EXPECT_EQ(back.Attr(5, 26), kMono.menuHighlight);
 }
 
 TEST(MainMenu, MonthsReportShowsTheMonthHeadingThenPutsTheForumHeadingBack) {
@@ -151,8 +148,8 @@ TEST(DrawReportHeading, RowsTwoToFiveInEmphasis) {
   EXPECT_EQ(m.Text(3, 1, 70), m.state.texts.headingLines[heading::kBaudHeading]);
   EXPECT_EQ(m.Text(4, 1, 67), m.state.texts.headingLines[heading::kColumnHeading]);
   EXPECT_EQ(m.Text(5, 1, 70), m.state.texts.headingLines[heading::kRuleLine]);
-  EXPECT_EQ(m.console.screen.At(3, 1)->attribute, 0x1B);
-  EXPECT_EQ(m.console.screen.At(20, 1)->attribute, 0x13);
+  EXPECT_EQ(m.Attr(3, 1), kColorColours.emphasis);
+  EXPECT_EQ(m.Attr(20, 1), kColorColours.normal);
   EXPECT_EQ(m.Text(20, 1, 4), "    ");
 }
 

@@ -1,8 +1,13 @@
-// Start-up: the program state's start values.
+// Start-up: the program state's start values, and the run up to its first key wait for each kind
+// of setup file.
 #include "app/startup.h"
+
+#include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
+#include "console/colour_set.h"
 #include "support/test_rig.h"
 
 namespace tollix {
@@ -42,6 +47,49 @@ TEST(StartValues, PrintTitleLineCarriesTodaysDate) {
   EXPECT_EQ(line.substr(10, 15), std::string(15, ' '));
   EXPECT_EQ(line.substr(25, 14), " TOLLIX v 1.0 ");
   EXPECT_EQ(line.substr(39), std::string(36, ' '));
+}
+
+// The whole start-up over one log of two records, up to the first key the program waits for:
+// the main menu, or the error line when the setup file cannot be used.
+TEST(RunProgram, EachKindOfSetupFileUpToTheFirstKeyWait) {
+  const std::string kSetupTail = " 2400 960012.8022.80" + std::string(40, ' ');
+  const struct {
+    const char* name;
+    std::optional<std::string> setupFile;  // none: no TOLLIX.CNF
+    ColourSet colours;                     // in force at the first key wait
+    std::string row1;                      // columns 1 to 12 of row 1
+    bool logsRead;
+  } cases[] = {
+      {"no file", std::nullopt, kMonoColours, "# Recs=    2", true},
+      {"Mono", "NM" + kSetupTail, kMonoColours, "# Recs=    2", true},
+      {"Color", "NC" + kSetupTail, kColorColours, "# Recs=    2", true},
+      {"any other letter", "Nx" + kSetupTail, kColorColours, "# Recs=    2", true},
+      {"unreadable (30 bytes)", ("NC" + kSetupTail).substr(0, 30), kMonoColours, std::string(12, ' '), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::ScratchDirectory directory;
+    testkit::TestRig rig;
+    testkit::WriteFile("AUTOSIG.MAR", "03-15-1994,2400,T14:05:33,0,12.3,ALPHA\r\n03-16-1994,9600,T09:00:00,0,1.0,BETA\r\n");
+    if (c.setupFile) testkit::WriteFile("TOLLIX.CNF", *c.setupFile);
+
+    EXPECT_FALSE(rig.RunUntilKeysRunOut([&] { RunProgram(rig.state); }));
+    const Screen& waiting = rig.terminal.lastShown;
+    EXPECT_EQ(rig.state.display.colours, c.colours);
+    EXPECT_EQ(waiting.RowText(1).substr(0, 12), c.row1);
+    if (c.logsRead) {
+      EXPECT_EQ(waiting.At(1, 1)->attribute, c.colours.normal);
+      EXPECT_EQ(waiting.At(1, 12)->attribute, c.colours.emphasis);
+      EXPECT_EQ(waiting.RowText(5).substr(25, 29), rig.state.texts.menuItems[1]) << "the main menu waits";
+      EXPECT_EQ(rig.state.ingest.store.count, 2);
+      EXPECT_EQ(rig.state.ingest.forums.count, 3);
+    } else {
+      EXPECT_EQ(waiting.RowText(25).substr(0, 44), " [Program Loc  1]  DOS error: Input past end");
+      EXPECT_EQ(rig.state.ingest.store.count, 0);
+      EXPECT_TRUE(rig.state.ingest.store.records.empty()) << "the store was never sized";
+    }
+    EXPECT_EQ(std::filesystem::file_size("TOLLIX.CNF"), c.setupFile ? c.setupFile->size() : 62u);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,13 +13,16 @@
 namespace tollix {
 namespace {
 
+using namespace file_error;
+
 TEST(FileErrorFromErrno, SystemErrorsMapOntoTheProgramsConditions) {
   const struct {
     int errorNumber;
     FileError code;
   } cases[] = {
-      {ENOENT, 53}, {ENOTDIR, 76}, {EMFILE, 78}, {EACCES, 75}, {EISDIR, 75}, {EBADF, 52},
-      {ENOSPC, 61}, {EROFS, 70},   {EIO, 57},    {ENAMETOOLONG, 64}, {ELOOP, 127},
+      {ENOENT, kFileNotFound}, {ENOTDIR, kPathNotFound},   {EMFILE, kTooManyHandles}, {EACCES, kAccessDenied},
+      {EISDIR, kAccessDenied}, {EBADF, kBadFileNumber},     {ENOSPC, kDiskFull},       {EROFS, kWriteProtect},
+      {EIO, kDeviceIoError},   {ENAMETOOLONG, kBadFilename}, {ELOOP, kUndefined},
   };
   for (const auto& c : cases) EXPECT_EQ(FileErrorFromErrno(c.errorNumber), c.code) << c.errorNumber;
 }
@@ -34,89 +38,65 @@ TEST(FileExists, FilesCountDirectoriesDoNot) {
   EXPECT_FALSE(FileExists("MISSING"));
 }
 
-TEST(DosFile, OperationsOnAFailedOpenAreBadFileNumber) {
-  testkit::ScratchDirectory directory;
-  FileError error = 0;
-  DosFile file;
-  file.OpenReadWrite("MISSING", error);
-  EXPECT_EQ(error, 53);
-  char byte = 0;
-  file.Read(&byte, 1, error);
-  EXPECT_EQ(error, 52);
-  file.Write(&byte, 1, error);
-  EXPECT_EQ(error, 52);
-  file.Close(error);
-  EXPECT_EQ(error, 52);
-  file.OpenReadWrite("", error);
-  EXPECT_EQ(error, 64);
-  file.OpenReadWrite(std::string(65, 'A').c_str(), error);
-  EXPECT_EQ(error, 64);
-}
+// One row: what the directory holds, what is done to one file, and the code the last operation
+// leaves.
+struct FileCase {
+  const char* name;
+  std::function<void()> prepare;
+  std::function<void(DosFile&, FileError&)> operation;
+  FileError expected;
+};
 
-TEST(DosFile, ShortReadsAndWritesStayFailedThroughTheClose) {
-  testkit::ScratchDirectory directory;
-  testkit::WriteFile("SHORT", "abc");
-  FileError error = 0;
-  char buffer[8];
-  {
-    DosFile file;
-    file.OpenReadWrite("SHORT", error);
-    ASSERT_EQ(error, 0);
-    EXPECT_EQ(file.Read(buffer, sizeof buffer, error), 3u);
-    EXPECT_EQ(error, 62);
-    file.Close(error);
-    EXPECT_EQ(error, 62) << "closing does not clear the read's failure";
-  }
-  {
-    DosFile file;
-    file.Create("EMPTY", error);
-    ASSERT_EQ(error, 0);
-    file.Write(buffer, 0, error);
-    EXPECT_EQ(error, 83);
-    file.Close(error);
-    EXPECT_EQ(error, 83);
-    EXPECT_EQ(std::filesystem::file_size("EMPTY"), 0u);
-  }
-  {
-    DosFile file;
-    file.Create("FULL", error);
-    file.LimitNextWrite(2);
-    file.Write("abcdef", 6, error);
-    EXPECT_EQ(error, 61);
-    file.Close(error);
-    EXPECT_EQ(error, 61);
-  }
-  {
-    // A later successful operation of another file starts clean.
-    DosFile file;
-    file.OpenReadWrite("SHORT", error);
-    EXPECT_EQ(error, 0);
-    file.Close(error);
-    EXPECT_EQ(error, 0);
-  }
-}
+void OpenMissing(DosFile& file, FileError& error) { file.OpenReadWrite("MISSING", error); }
+void Nothing() {}
 
-TEST(DosFile, FullDiskAndDirectoriesWhereFilesShouldBe) {
-  testkit::ScratchDirectory directory;
-  FileError error = 0;
-  std::filesystem::create_symlink("/dev/full", "TOLLIX.CUM");
-  {
+TEST(DosFile, ErrorCodeOfEachOperation) {
+  char buffer[8] = {};
+  const auto shortFile = [] { testkit::WriteFile("SHORT", "abc"); };
+  const auto directoryInTheWay = [] { std::filesystem::create_directory("TOLLIX.CNF"); };
+  const auto fullDevice = [] { std::filesystem::create_symlink("/dev/full", "TOLLIX.CUM"); };
+  const FileCase cases[] = {
+      {"open of a missing file", Nothing, OpenMissing, kFileNotFound},
+      {"read after a failed open", Nothing,
+       [&](DosFile& f, FileError& e) { OpenMissing(f, e), f.Read(buffer, 1, e); }, kBadFileNumber},
+      {"write after a failed open", Nothing,
+       [&](DosFile& f, FileError& e) { OpenMissing(f, e), f.Write(buffer, 1, e); }, kBadFileNumber},
+      {"close after a failed open", Nothing, [](DosFile& f, FileError& e) { OpenMissing(f, e), f.Close(e); },
+       kBadFileNumber},
+      {"empty name", Nothing, [](DosFile& f, FileError& e) { f.OpenReadWrite("", e); }, kBadFilename},
+      {"name of 65 characters", Nothing,
+       [](DosFile& f, FileError& e) { f.OpenReadWrite(std::string(65, 'A').c_str(), e); }, kBadFilename},
+      {"short read", shortFile,
+       [&](DosFile& f, FileError& e) { f.OpenReadWrite("SHORT", e), f.Read(buffer, sizeof buffer, e); },
+       kInputPastEnd},
+      {"close after a short read keeps its failure", shortFile,
+       [&](DosFile& f, FileError& e) { f.OpenReadWrite("SHORT", e), f.Read(buffer, sizeof buffer, e), f.Close(e); },
+       kInputPastEnd},
+      {"write of no bytes, then close", Nothing,
+       [&](DosFile& f, FileError& e) { f.Create("EMPTY", e), f.Write(buffer, 0, e), f.Close(e); }, kBufferTooSmall},
+      {"write cut short, then close", Nothing,
+       [](DosFile& f, FileError& e) { f.Create("FULL", e), f.LimitNextWrite(2), f.Write("abcdef", 6, e), f.Close(e); },
+       kDiskFull},
+      {"write to a full device, then close", fullDevice,
+       [](DosFile& f, FileError& e) { f.Create("TOLLIX.CUM", e), f.Write("x", 1, e), f.Close(e); }, kDiskFull},
+      {"create over a directory", directoryInTheWay, [](DosFile& f, FileError& e) { f.Create("TOLLIX.CNF", e); },
+       kAccessDenied},
+      {"open a directory to read and write", directoryInTheWay,
+       [](DosFile& f, FileError& e) { f.OpenReadWrite("TOLLIX.CNF", e); }, kAccessDenied},
+      {"open a directory to read", directoryInTheWay, [](DosFile& f, FileError& e) { f.OpenRead("TOLLIX.CNF", e); },
+       kAccessDenied},
+      {"a good open after a failed one starts clean", shortFile,
+       [](DosFile& f, FileError& e) { OpenMissing(f, e), f.OpenReadWrite("SHORT", e), f.Close(e); }, kNone},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::ScratchDirectory directory;
+    c.prepare();
+    FileError error = kUndefined;
     DosFile file;
-    file.Create("TOLLIX.CUM", error);
-    ASSERT_EQ(error, 0);
-    file.Write("x", 1, error);
-    EXPECT_EQ(error, 61);
-    file.Close(error);
-    EXPECT_EQ(error, 61);
+    c.operation(file, error);
+    EXPECT_EQ(error, c.expected);
   }
-  std::filesystem::create_directory("TOLLIX.CNF");
-  DosFile file;
-  file.Create("TOLLIX.CNF", error);
-  EXPECT_EQ(error, 75);
-  file.OpenReadWrite("TOLLIX.CNF", error);
-  EXPECT_EQ(error, 75);
-  file.OpenRead("TOLLIX.CNF", error);
-  EXPECT_EQ(error, 75);
 }
 
 TEST(DosFile, OpenForReadingAndWritingKeepsTheFile) {
@@ -129,6 +109,21 @@ TEST(DosFile, OpenForReadingAndWritingKeepsTheFile) {
   file.Close(error);
   EXPECT_EQ(error, 0);
   EXPECT_EQ(testkit::ReadFile("KEEP"), "ab23456789");
+}
+
+TEST(DosFile, ShortReadGivesWhatThereIsAndAnEmptyCreateStaysEmpty) {
+  testkit::ScratchDirectory directory;
+  testkit::WriteFile("SHORT", "abc");
+  FileError error = 0;
+  char buffer[8];
+  DosFile file;
+  file.OpenReadWrite("SHORT", error);
+  EXPECT_EQ(file.Read(buffer, sizeof buffer, error), 3u);
+  DosFile empty;
+  empty.Create("EMPTY", error);
+  empty.Write(buffer, 0, error);
+  empty.Close(error);
+  EXPECT_EQ(std::filesystem::file_size("EMPTY"), 0u);
 }
 
 }  // namespace

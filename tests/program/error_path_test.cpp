@@ -59,11 +59,9 @@ TEST(ReportErrorAndExit, ShowsTheLineWaitsForAnyKeyAndEnds) {
 }
 
 TEST(ReportErrorAndExit, TheNoticeRow) {
-  testkit::RecordingTerminal terminal;
-  Console console(terminal);
-  FixedSystem system;
-  MemoryPrinter printer;
-  ProgramState state(console, system, printer);
+  testkit::TestRig rig;
+  ProgramState& state = rig.state;
+  testkit::RecordingTerminal& terminal = rig.terminal;
   SelectColourSet(state.display, DisplayMode::Color);
   state.errors.lastFileError = 62;
   state.errors.programLoc = 1;

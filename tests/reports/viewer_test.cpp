@@ -233,10 +233,8 @@ TEST(PrintReport, SendsTheWholeJobInOneCall) {
     int calls = 0;
     std::string printed;
   } printer;
-  ScriptedTerminal terminal;
-  Console console{terminal};
-  FixedSystem system;
-  ProgramState state{console, system, printer};
+  testkit::TestRig rig(printer);
+  ProgramState& state = rig.state;
   state.menu.reportByForum = true;
   testkit::FillForums(state, {"A", "B"});
   ClearReportLines(state.reports);
@@ -270,36 +268,32 @@ TEST(ShowReport, FailingPrinterShowsANoticeThenReturns) {
 
 TEST(ShowReport, FilePrinterAppendsToTollixPrn) {
   testkit::ScratchDirectory directory;
-  ScriptedTerminal terminal;
-  Console console{terminal};
-  FixedSystem system;
   FilePrinter printer;
-  ProgramState state{console, system, printer};
+  testkit::TestRig rig(printer);
+  ProgramState& state = rig.state;
   state.menu.reportByForum = true;
   testkit::FillForums(state, {"A"});
   ClearReportLines(state.reports);
   testkit::WriteFile("TOLLIX.PRN", "earlier\r\n");
-  terminal.Type('P');
+  rig.terminal.Type('P');
   ShowReport(state);
   EXPECT_EQ(testkit::ReadFile("TOLLIX.PRN"), "earlier\r\n" + PrintJob(state));
-  EXPECT_EQ(terminal.beeps, 0);
+  EXPECT_EQ(rig.terminal.beeps, 0);
 }
 
 TEST(ShowReport, FilePrinterFacingADirectoryShowsTheNotice) {
   testkit::ScratchDirectory directory;
   std::filesystem::create_directory("TOLLIX.PRN");
-  ScriptedTerminal terminal;
-  Console console{terminal};
-  FixedSystem system;
   FilePrinter printer;
-  ProgramState state{console, system, printer};
+  testkit::TestRig rig(printer);
+  ProgramState& state = rig.state;
   state.menu.reportByForum = true;
   testkit::FillForums(state, {"A"});
   ClearReportLines(state.reports);
-  terminal.Type('P');
+  rig.terminal.Type('P');
   EXPECT_THROW(ShowReport(state), KeysExhausted) << "waits at the notice";
-  EXPECT_EQ(console.screen.RowText(25), kNoticeRow);
-  EXPECT_EQ(terminal.beeps, 1);
+  EXPECT_EQ(rig.console.screen.RowText(25), kNoticeRow);
+  EXPECT_EQ(rig.terminal.beeps, 1);
   EXPECT_TRUE(std::filesystem::is_directory("TOLLIX.PRN"));
 }
 

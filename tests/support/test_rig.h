@@ -1,5 +1,5 @@
-// A whole program state on the scripted terminal, with fixed system figures and an in-memory
-// printer, and a scratch directory as the current directory.
+// What the tests stand on: a whole program state on a recording terminal, a scratch directory
+// as the current directory, and file helpers.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "console/scripted_terminal.h"
 #include "program/program_state.h"
+#include "tools/program_rig.h"
 
 namespace tollix::testkit {
 
@@ -42,12 +43,18 @@ class RecordingTerminal : public ScriptedTerminal {
   std::vector<Screen> shown;
 };
 
+// A whole program state (the shared program rig) on a recording terminal, with an in-memory
+// printer unless the test brings another.
 struct TestRig {
-  ScriptedTerminal terminal;
-  Console console{terminal};
-  FixedSystem system;
-  MemoryPrinter printer;
-  ProgramState state{console, system, printer};
+  TestRig() : TestRig(nullptr) {}
+  explicit TestRig(PrinterDevice& otherPrinter) : TestRig(&otherPrinter) {}
+
+  RecordingTerminal terminal;
+  MemoryPrinter printer;  // the printer unless another was given
+  tools::ProgramRig program;
+  Console& console = program.console;
+  FixedSystem& system = program.system;
+  ProgramState& state = program.state;
 
   // Characters of a row, columns from..to (1-based, inclusive), as bytes.
   std::string Text(int row, int from = 1, int to = 80) const;
@@ -61,6 +68,9 @@ struct TestRig {
   // Runs the flow; returns true when it returned normally, false (without failing) when it ended
   // the program or ran out of keys.
   bool RunUntilKeysRunOut(const std::function<void()>& flow);
+
+ private:
+  explicit TestRig(PrinterDevice* otherPrinter) : program(terminal, otherPrinter ? *otherPrinter : printer) {}
 };
 
 }  // namespace tollix::testkit
