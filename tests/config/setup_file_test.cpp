@@ -3,14 +3,10 @@
 
 #include <cstring>
 #include <filesystem>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "program/error_path.h"
-#include "app/startup.h"
 #include "support/test_rig.h"
 
 namespace tollix {
@@ -28,27 +24,6 @@ template <size_t N>
 std::string Text(const std::array<char, N>& field) {
   return std::string(field.data(), N);
 }
-
-// A socket is a name that exists and is no directory, yet no one can open it as a file, not
-// even root.
-class BoundSocket {
- public:
-  explicit BoundSocket(const char* name) {
-    fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, name, sizeof address.sun_path - 1);
-    bound_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~BoundSocket() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool bound() const { return bound_; }
-
- private:
-  int fd_ = -1;
-  bool bound_ = false;
-};
 
 TEST(LoadOrCreateSetup, FirstStartWritesTheDefaultFile) {
   testkit::ScratchDirectory scratch;
@@ -68,20 +43,6 @@ TEST(LoadOrCreateSetup, FirstStartWritesTheDefaultFile) {
   EXPECT_EQ(rig.state.texts.headingLines[heading::kBaudHeading],
             "           ____2400 Baud____   ____9600 Baud____     ______Total______");
   EXPECT_EQ(rig.terminal.presents, 0) << "no screen is shown and no key is asked for";
-}
-
-TEST(LoadOrCreateSetup, FirstStartThroughStartUpRunsInMono) {
-  testkit::ScratchDirectory scratch;
-  testkit::TestRig rig;
-  // Start-up runs on into the main menu, which waits for a key the script does not have.
-  EXPECT_FALSE(rig.RunUntilKeysRunOut([&] { RunProgram(rig.state); }));
-  EXPECT_EQ(testkit::ReadFile("TOLLIX.CNF"), kDefaultBytes);
-  EXPECT_EQ(rig.state.display.colours, kMonoColours);
-  EXPECT_EQ(rig.state.setup.baud1, 2400);
-  EXPECT_EQ(rig.state.setup.rate1, 12800);
-  EXPECT_EQ(rig.state.setup.rate2, 22800);
-  EXPECT_EQ(rig.state.texts.headingLines[heading::kBaudHeading].substr(15, 4), "2400");
-  EXPECT_EQ(rig.state.texts.headingLines[heading::kBaudHeading].substr(35, 4), "9600");
 }
 
 TEST(LoadOrCreateSetup, AnExistingFileIsUsedAsItIsAndLeftUnchanged) {
@@ -127,66 +88,6 @@ TEST(LoadOrCreateSetup, SettingsFromTheFileAreDerived) {
   EXPECT_EQ(setup.freeForums[2], kBlankName);
   EXPECT_EQ(rig.state.texts.headingLines[heading::kBaudHeading].substr(15, 4), "1200");
   EXPECT_EQ(rig.state.texts.headingLines[heading::kBaudHeading].substr(35, 4), "%400");
-}
-
-TEST(LoadOrCreateSetup, FailuresShowTheErrorLineAndEndBeforeAnyLogIsRead) {
-  enum class Make { Short, Empty, Directory, Socket };
-  const struct {
-    const char* what;
-    Make make;
-    const char* line;
-  } cases[] = {
-      {"30 bytes", Make::Short, " [Program Loc  1]  DOS error: Input past end"},
-      {"an empty file", Make::Empty, " [Program Loc  1]  DOS error: Input past end"},
-      {"a directory of that name", Make::Directory, " [Program Loc  2]  DOS error: Bad file number"},
-      {"a file that cannot be opened", Make::Socket, " [Program Loc  1]  DOS error: Bad file number"},
-  };
-  const std::string shortFile = kDefaultBytes.substr(0, 30);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    for (bool pressKey : {false, true}) {
-      testkit::ScratchDirectory scratch;
-      std::unique_ptr<BoundSocket> socket;
-      switch (c.make) {
-        case Make::Short: testkit::WriteFile("TOLLIX.CNF", shortFile); break;
-        case Make::Empty: testkit::WriteFile("TOLLIX.CNF", ""); break;
-        case Make::Directory: fs::create_directory("TOLLIX.CNF"); break;
-        case Make::Socket:
-          socket = std::make_unique<BoundSocket>("TOLLIX.CNF");
-          ASSERT_TRUE(socket->bound());
-          break;
-      }
-      testkit::WriteFile("AUTOSIG.JAN", "01-05-1994,2400, 10:00:00,IBMNET,12.3,IBMNET\r\n");
-      testkit::TestRig rig;
-
-      if (!pressKey) {
-        // The notice, while it waits for its key.
-        EXPECT_FALSE(rig.RunUntilKeysRunOut([&] { RunProgram(rig.state); }));
-        std::string expected = c.line;
-        expected.resize(54, ' ');
-        EXPECT_EQ(rig.Text(25, 1, 54), expected);
-        EXPECT_EQ(rig.Text(25, 55, 79), " [ENTER]  to Continue ...");
-        EXPECT_TRUE(rig.AttrRun(25, 1, 54, kMonoColours.alert));
-        EXPECT_EQ(rig.Text(1), std::string(80, ' ')) << "the status line of the log reading is not drawn";
-        EXPECT_TRUE(rig.console.screen.cursorVisible);
-        continue;
-      }
-
-      rig.terminal.Type(KeyEnter);
-      EXPECT_EQ(rig.RunToExit([&] { RunProgram(rig.state); }), 0);
-      EXPECT_EQ(rig.state.display.messageLine.substr(0, std::strlen(c.line)), c.line);
-      EXPECT_EQ(rig.Text(25), std::string(80, ' '));
-      EXPECT_EQ(rig.console.screen.cursorRow, 24);
-      EXPECT_EQ(rig.console.screen.cursorColumn, 1);
-      EXPECT_EQ(rig.state.display.countText, "") << "no log was read";
-      switch (c.make) {
-        case Make::Short: EXPECT_EQ(testkit::ReadFile("TOLLIX.CNF"), shortFile); break;
-        case Make::Empty: EXPECT_EQ(fs::file_size("TOLLIX.CNF"), 0u); break;
-        case Make::Directory: EXPECT_TRUE(fs::is_directory("TOLLIX.CNF")); break;
-        case Make::Socket: EXPECT_TRUE(fs::is_socket("TOLLIX.CNF")); break;
-      }
-    }
-  }
 }
 
 TEST(SaveSetup, ALongerFileKeepsItsTail) {

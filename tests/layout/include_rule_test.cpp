@@ -1,0 +1,53 @@
+// The source tree keeps its folder rule: each folder includes only the folders below it.
+#include "layout/include_rule.h"
+
+#include <gtest/gtest.h>
+
+namespace tollix::layout {
+namespace {
+
+TEST(IncludeRule, WhatEachFolderMayInclude) {
+  const struct {
+    const char* file;
+    const char* included;
+    bool allowed;
+  } cases[] = {
+      {"src/base/numbers.cpp", "src/base/numbers.h", true},
+      {"src/base/numbers.cpp", "src/console/keys.h", false},
+      {"src/console/printer.cpp", "src/platform/io.h", true},
+      {"src/console/console.h", "src/program/program_state.h", false},
+      {"src/platform/files.cpp", "src/console/screen.h", false},
+      {"src/config/setup.h", "src/base/name8.h", true},
+      {"src/ingest/ingest_state.h", "src/ingest/usage_record.h", true},
+      {"src/ingest/ingest_state.h", "src/ingest/forum_table.h", false},
+      {"src/program/program_state.h", "src/reports/report_lines.h", true},
+      {"src/program/error_path.cpp", "src/config/setup_file.h", false},
+      {"src/config/setup_file.cpp", "src/program/error_path.h", true},
+      {"src/ingest/quit.cpp", "src/config/setup_file.h", true},
+      {"src/ingest/log_reader.cpp", "src/config/setup_file.h", false},
+      {"src/reports/builders.cpp", "src/ingest/forum_table.h", true},
+      {"src/reports/viewer.cpp", "src/ingest/forum_table.h", false},
+      {"src/reports/viewer.cpp", "src/app/main_menu.h", false},
+      {"src/app/main_menu.cpp", "src/reports/viewer.h", true},
+      {"src/main.cpp", "src/app/startup.h", true},
+      {"tools/headless.cpp", "src/app/startup.h", true},
+      {"tests/app/startup_test.cpp", "src/app/startup.h", true},
+      {"tests/config/setup_file_test.cpp", "src/app/startup.h", false},
+      {"src/report_main.cpp", "src/export/formats.h", true},
+      {"src/app/startup.cpp", "src/export/formats.h", false},
+      {"tests/export/formats_test.cpp", "src/export/formats.h", true},
+      {"src/export/formats.cpp", "src/reports/builders.h", true},
+      {"src/export/formats.cpp", "src/app/startup.h", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ForbiddenInclude(c.file, c.included).empty(), c.allowed) << c.file << " includes " << c.included;
+  }
+}
+
+TEST(IncludeRule, TheTreeKeepsIt) {
+  const Findings findings = CheckTree(TOLLIX_SOURCE_DIR);
+  for (const std::string& finding : findings) ADD_FAILURE() << finding;
+}
+
+}  // namespace
+}  // namespace tollix::layout
