@@ -53,13 +53,10 @@ void LoadSetup(ProgramState& state) {
 }
 
 void CreateSetupFile(ProgramState& state) {
-  FileError& error = state.errors.lastFileError;
-  {
-    DosFile file;
-    file.Create(state.setup.setupFileName.c_str(), error);
-    file.Close(error);
-  }
-  SaveSetup(state);
+  // Whole or not at all: no full disk, kill or power cut can leave an empty or short setup file
+  // behind, which would stop every later start at location 1.
+  CreateWholeFile(state.setup.setupFileName.c_str(), &state.setup.record, kRecordSize, state.errors.lastFileError);
+  state.errors.programLoc = kWriteLocation;
 }
 
 void SaveSetup(ProgramState& state) {

@@ -16,8 +16,8 @@ class PrinterDevice {
 // The file in the current directory that printed reports are appended to.
 inline constexpr std::string_view kPrinterFileName = "TOLLIX.PRN";
 
-// The real device: appends the bytes, unchanged, to kPrinterFileName, creating it when it is
-// missing.
+// The real device: appends the bytes, unchanged, to kPrinterFileName (found whatever the case of
+// its letters), creating it when it is missing; a FIFO or a socket of that name is refused.
 class FilePrinter : public PrinterDevice {
  public:
   bool Print(std::string_view bytes) override;

@@ -97,25 +97,37 @@ void LogLineReader::Refill() {
   }
 }
 
-void LogLineReader::SkipOverLongLine() {
-  ++overLongLines_;
+bool LogLineReader::SkipOverLongLine() {
+  // Should this turn out to be the last line, a Ctrl-Z ends its text; what comes before the
+  // Ctrl-Z may fit although the whole does not.
+  const void* z = std::memchr(buffer_.data(), kCtrlZ, end_);
+  const size_t beforeZ = z ? static_cast<size_t>(static_cast<const char*>(z) - buffer_.data()) : end_;
+  const bool fitsBeforeZ = z != nullptr && beforeZ <= kLongestLogLine;
+  lastLineText_.assign(buffer_.data(), fitsBeforeZ ? beforeZ : 0);
   bool endsAtCr = end_ > 0 && buffer_[end_ - 1] == kCarriageReturn;
   begin_ = end_ = 0;
   for (;;) {
     const size_t n = ReadSome(buffer_.data(), kLogBlockSize);
-    if (n == 0) return;
+    if (n == 0) break;
     end_ = n;
     if (endsAtCr) {  // the line ended at the block's last byte; its partner opens this one
       begin_ = 1;
-      return;
+      break;
     }
     if (const char* cr = FindLineEnd(buffer_.data(), n)) {
       begin_ = static_cast<size_t>(cr - buffer_.data()) + 2;
-      return;
+      break;
     }
     endsAtCr = buffer_[n - 1] == kCarriageReturn;
     end_ = 0;
   }
+  if (end_ > 0) {
+    lastLineText_.clear();  // a line end followed: it was a line too long to keep
+    ++overLongLines_;
+    return false;
+  }
+  if (!fitsBeforeZ) ++overLongLines_;
+  return !lastLineText_.empty() && !failed_;
 }
 
 std::string_view LogLineReader::NextLogLine(const char* fileName, int& status) {
@@ -132,7 +144,10 @@ std::string_view LogLineReader::NextLogLine(const char* fileName, int& status) {
     if (!sourceEnded_) {
       // A buffer full of one unfinished line cannot take the rest of it.
       if (begin_ == 0 && end_ == kLogBlockSize) {
-        SkipOverLongLine();
+        if (SkipOverLongLine()) {
+          status = kLogLineRead;
+          return lastLineText_;  // the file ended in it: the last line, cut at its Ctrl-Z
+        }
       } else {
         Refill();
       }
@@ -141,15 +156,16 @@ std::string_view LogLineReader::NextLogLine(const char* fileName, int& status) {
     // The source has ended: what is left is the last line, unless a read failed under it.
     std::string_view last(start, end_ - begin_);
     begin_ = end_;
-    if (!last.empty() && last.back() == kCarriageReturn) last.remove_suffix(1);
+    // A Ctrl-Z ends the text before its length is judged, so a long trailer after it never
+    // costs the record before it; a CR that is the file's very last byte is dropped.
+    if (const void* z = std::memchr(last.data(), kCtrlZ, last.size())) {
+      last = last.substr(0, static_cast<size_t>(static_cast<const char*>(z) - last.data()));
+    } else if (!last.empty() && last.back() == kCarriageReturn) {
+      last.remove_suffix(1);
+    }
     if (last.size() > kLongestLogLine) {
       ++overLongLines_;
       last = {};
-    }
-    if (!last.empty()) {
-      if (const void* z = std::memchr(last.data(), kCtrlZ, last.size())) {
-        last = last.substr(0, static_cast<size_t>(static_cast<const char*>(z) - last.data()));
-      }
     }
     if (failed_ || last.empty()) {
       Close();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tollix {
@@ -45,8 +46,10 @@ class LogLineReader {
   size_t ReadSome(char* into, size_t size);
   // Moves the unread bytes to the front and fills the rest of the buffer.
   void Refill();
-  // Passes over the rest of a line that filled the whole buffer without a line end.
-  void SkipOverLongLine();
+  // Passes over the rest of a line that filled the whole buffer without a line end. True when
+  // the file ended in that line and a Ctrl-Z cut it to a length that fits: its text is then in
+  // lastLineText_.
+  bool SkipOverLongLine();
 
   std::array<char, kLogBlockSize> buffer_;
   size_t begin_ = 0;  // first unread byte
@@ -60,6 +63,7 @@ class LogLineReader {
   size_t memoryFailAfter_ = 0;
   size_t memoryGiven_ = 0;
   size_t overLongLines_ = 0;
+  std::string lastLineText_;  // a last line that only its Ctrl-Z made short enough
 };
 
 }  // namespace tollix

@@ -6,6 +6,7 @@
 #include "ingest/log_lines.h"
 #include "ingest/log_record.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "base/numbers.h"
 
 namespace tollix {
@@ -57,13 +58,15 @@ void ReadMonthLog(ProgramState& state, int month) {
   if (month < 1 || month > 12) return;
   const std::string fileNumber = PaddedNumberField(month, kMask3);
   const std::string& fileName = state.ingest.logFileNames[static_cast<size_t>(month)];
-  if (!FileExists(fileName.c_str())) return;
+  // Logs copied from a DOS disk often come with lower-case names.
+  const std::string found = FindFileName(fileName);
+  if (!FileExists(found.c_str())) return;
 
   UsageStore& store = state.ingest.store;
   LogLineReader reader;
   int status = kLogLineRead;
   for (;;) {
-    const std::string_view line = reader.NextLogLine(fileName.c_str(), status);
+    const std::string_view line = reader.NextLogLine(found.c_str(), status);
     if (status != kLogLineRead) return;
     if (IsBlankLogLine(line)) continue;
     if (StoreIsFull(store)) {

@@ -3,11 +3,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/io.h"
+#include "platform/names.h"
 
 namespace tollix {
 
@@ -48,6 +50,75 @@ bool NameIsBad(const char* name) {
   return length == 0 || length > 64;
 }
 
+FileFault gInjectedFault = FileFault::None;
+
+bool TakeFault(FileFault fault) {
+  if (gInjectedFault != fault) return false;
+  gInjectedFault = FileFault::None;
+  return true;
+}
+
+// A pipe or a socket would make the program wait for whoever is at its other end.
+bool WouldWait(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode); }
+
+struct Opened {
+  int fd = -1;
+  int reason = 0;          // errno of a failed open
+  bool wouldWait = false;  // a FIFO or a socket has the name
+};
+
+// Opens without waiting for the other end of a FIFO, then looks at what was opened: only files
+// and devices are kept, in blocking mode again.
+Opened OpenWithoutWaiting(const std::string& name, int flags, mode_t mode) {
+  Opened opened;
+  struct stat info;
+  const int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+  if (fd < 0) {
+    opened.reason = errno;
+    opened.wouldWait = ::stat(name.c_str(), &info) == 0 && WouldWait(info.st_mode);
+    return opened;
+  }
+  if (::fstat(fd, &info) == 0 && WouldWait(info.st_mode)) {
+    ::close(fd);
+    opened.wouldWait = true;
+    return opened;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  opened.fd = fd;
+  return opened;
+}
+
+// The directory part of a path, with its slash; empty for a name in the current directory.
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The path a symlink of that name leads to, link by link, so that a file created in its place
+// is the file the link names; the path itself when it is no symlink.
+std::string FileBehindLinks(std::string path) {
+  for (int hop = 0; hop < 16; ++hop) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    char target[4096];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof target) break;
+    std::string next(target, static_cast<size_t>(length));
+    path = next[0] == '/' ? next : DirectoryOf(path) + next;
+  }
+  return path;
+}
+
+// "TLXnnnnn.TMP", distinct for each process and attempt.
+std::string TemporaryName(unsigned attempt) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  unsigned value = (static_cast<unsigned>(::getpid()) * 31u + attempt) & 0xFFFFFu;
+  std::string name = "TLX00000.TMP";
+  for (size_t i = 7; i >= 3; --i, value >>= 4) name[i] = kHex[value & 15u];
+  return name;
+}
+
 }  // namespace
 
 FileError FileErrorFromErrno(int errorNumber) {
@@ -59,7 +130,58 @@ FileError FileErrorFromErrno(int errorNumber) {
 
 bool FileExists(const char* name) {
   struct stat info;
-  return ::stat(name, &info) == 0 && !S_ISDIR(info.st_mode);
+  return ::stat(FindFileName(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+int OpenToAppend(const char* name) {
+  if (NameIsBad(name)) return -1;
+  return OpenWithoutWaiting(FindFileName(name), O_WRONLY | O_CREAT | O_APPEND, 0644).fd;
+}
+
+void InjectFileFault(FileFault fault) { gInjectedFault = fault; }
+
+void CreateWholeFile(const char* name, const void* bytes, uint32_t size, FileError& error) {
+  error = file_error::kNone;
+  if (NameIsBad(name)) {
+    error = file_error::kBadFilename;
+    return;
+  }
+  const std::string target = FileBehindLinks(FindFileName(name));
+  const std::string directory = DirectoryOf(target);
+  std::string temporary;
+  int fd = -1;
+  for (unsigned attempt = 0; attempt < 64 && fd < 0; ++attempt) {
+    temporary = directory + TemporaryName(attempt);
+    fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    error = file_error::kBadFileNumber;
+    return;
+  }
+  const auto fail = [&](FileError code) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temporary.c_str());
+    error = code;
+  };
+  const uint32_t wanted = TakeFault(FileFault::ShortWrite) ? size / 2 : size;
+  const IoResult written = WriteAll(fd, bytes, wanted);
+  if (written.error != 0) return fail(FileErrorFromErrno(written.error));
+  if (written.done < size) return fail(file_error::kDiskFull);
+  if (TakeFault(FileFault::FailedSync)) return fail(FileErrorFromErrno(EIO));
+  if (::fsync(fd) != 0) return fail(FileErrorFromErrno(errno));
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return fail(FileErrorFromErrno(errno));
+  if (TakeFault(FileFault::FailedRename) || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    return fail(file_error::kBadFileNumber);
+  }
+  // The new name itself lives in the directory: sync that too, so a power cut keeps it.
+  const int directoryFd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directoryFd >= 0) {
+    ::fsync(directoryFd);
+    ::close(directoryFd);
+  }
 }
 
 DosFile::~DosFile() {
@@ -78,15 +200,17 @@ bool DosFile::Begin(const char* name, FileError& error) {
 
 void DosFile::OpenReadWrite(const char* name, FileError& error) {
   if (!Begin(name, error)) return;
-  fd_ = ::open(name, O_RDWR | O_CLOEXEC);
-  if (fd_ < 0) error = FileErrorFromErrno(errno);
+  const Opened opened = OpenWithoutWaiting(FindFileName(name), O_RDWR, 0);
+  fd_ = opened.fd;
+  if (fd_ < 0) error = opened.wouldWait ? file_error::kAccessDenied : FileErrorFromErrno(opened.reason);
 }
 
 void DosFile::OpenRead(const char* name, FileError& error) {
   if (!Begin(name, error)) return;
-  fd_ = ::open(name, O_RDONLY | O_CLOEXEC);
+  const Opened opened = OpenWithoutWaiting(FindFileName(name), O_RDONLY, 0);
+  fd_ = opened.fd;
   if (fd_ < 0) {
-    error = FileErrorFromErrno(errno);
+    error = opened.wouldWait ? file_error::kAccessDenied : FileErrorFromErrno(opened.reason);
     return;
   }
   struct stat info;
@@ -99,13 +223,19 @@ void DosFile::OpenRead(const char* name, FileError& error) {
 
 void DosFile::Create(const char* name, FileError& error) {
   if (!Begin(name, error)) return;
-  fd_ = ::open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const std::string found = FindFileName(name);
+  const Opened opened = OpenWithoutWaiting(found, O_RDWR | O_CREAT | O_TRUNC, 0644);
+  fd_ = opened.fd;
   if (fd_ >= 0) return;
-  const int reason = errno;
+  if (opened.wouldWait) {
+    error = file_error::kAccessDenied;
+    return;
+  }
+  const int reason = opened.reason;
   if (reason == EACCES || reason == EPERM || reason == EISDIR) {
     // Access denied: say why, by what already has the name.
     struct stat info;
-    if (::lstat(name, &info) != 0) {
+    if (::lstat(found.c_str(), &info) != 0) {
       error = file_error::kDirectoryFull;
     } else if (S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
       error = file_error::kReadOnlyConflict;
@@ -150,6 +280,7 @@ void DosFile::Write(const void* buffer, uint32_t size, FileError& error) {
   uint32_t wanted = size;
   if (writeLimit_ >= 0 && static_cast<uint32_t>(writeLimit_) < size) wanted = static_cast<uint32_t>(writeLimit_);
   writeLimit_ = -1;
+  if (TakeFault(FileFault::ShortWrite)) wanted = size / 2;
   const IoResult written = WriteAll(fd_, buffer, wanted);
   if (written.error != 0) {
     error = pending_ = FileErrorFromErrno(written.error);

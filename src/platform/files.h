@@ -37,9 +37,29 @@ inline constexpr FileError kUndefined = 127;
 // The error code for a system error number (errno), by the program's table of conditions.
 FileError FileErrorFromErrno(int errorNumber);
 
+// Every operation below finds its file through FindFileName, so a name refers to its file
+// whatever the case of its letters, and opens only what cannot make it wait: a FIFO or a socket
+// in the file's place is refused ("Access denied") at once. Devices such as /dev/full and
+// /dev/null are used as files.
+
 // True when a file of that name exists in the current directory: hidden and read-only files
 // count, a directory does not.
 bool FileExists(const char* name);
+
+// Creates the file whole or not at all: the bytes go to a new temporary file beside it, which
+// is synced and then renamed to the name (through a symlink of that name, to the file it
+// names). Any failure removes the temporary file and leaves the name as it was; the error is
+// the failing write's, sync's or close's own ("Disk is full" for a short write), or "Bad file
+// number" when the file could not be made or put in place, as a write after a failed create.
+void CreateWholeFile(const char* name, const void* bytes, uint32_t size, FileError& error);
+
+// Opens the file for appending, creating it when it is missing: its descriptor, or -1 when it
+// cannot be opened or is a FIFO or a socket. For files outside the error-code convention.
+int OpenToAppend(const char* name);
+
+// Test hooks: the next step of that kind, of whatever file, fails as the system would fail it.
+enum class FileFault { None, ShortWrite, FailedSync, FailedRename };
+void InjectFileFault(FileFault fault);
 
 // One open file. An operation on a file whose open failed fails with "Bad file number".
 // A failure recorded by a read or write stays pending until the file is closed, so the check

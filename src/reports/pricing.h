@@ -16,8 +16,9 @@ void AddUsage(ProgramState& state, int recordIndex, int lineIndex);
 void AddUsageToTotals(ProgramState& state, int recordIndex);
 
 // Ten-thousandths of a dollar per tenth of a minute at an hourly rate in thousandths of a
-// dollar: (rate + 50) / 60, truncating toward zero.
-constexpr int64_t PriceOfTenth(int32_t rate) { return (static_cast<int64_t>(rate) + 50) / 60; }
+// dollar: (rate + 50) / 60, truncating toward zero. A negative rate (a rate text such as
+// "-1.00") prices at 0, so that no line can cost less than nothing.
+constexpr int64_t PriceOfTenth(int32_t rate) { return rate < 0 ? 0 : (static_cast<int64_t>(rate) + 50) / 60; }
 
 // True when the name equals one of the five free forums, byte for byte.
 bool IsFreeForum(const SetupState& setup, const Name8& forumName);

@@ -104,6 +104,50 @@ TEST(SaveSetup, ALongerFileKeepsItsTail) {
   EXPECT_EQ(testkit::ReadFile("TOLLIX.CNF"), "YM 2400 960012.8025.00" + std::string(40, ' ') + tail);
 }
 
+TEST(LoadOrCreateSetup, AFileOfAnyCaseIsReadAndSavedInPlace) {
+  testkit::ScratchDirectory scratch;
+  testkit::WriteFile("Tollix.Cnf", "YC 1200 960012.8022.80" + std::string(40, ' ') + "tail");
+  testkit::TestRig rig;
+  LoadOrCreateSetup(rig.state);
+  EXPECT_EQ(rig.state.setup.baud1, 1200);
+  rig.state.setup.record.issueFlag = 'N';
+  SaveSetup(rig.state);
+  EXPECT_EQ(rig.state.errors.lastFileError, 0);
+  EXPECT_EQ(testkit::ReadFile("Tollix.Cnf"), "NC 1200 960012.8022.80" + std::string(40, ' ') + "tail");
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(".")) ++entries;
+  EXPECT_EQ(entries, 1u) << "no upper-case twin was made";
+}
+
+TEST(CreateSetupFile, AFailedCreationLeavesNoFileAndTheNextStartMakesAGoodOne) {
+  const struct {
+    const char* what;
+    FileFault fault;
+    const char* line;
+  } cases[] = {
+      {"a full disk after the create", FileFault::ShortWrite, " [Program Loc  2]  DOS error: Disk is full"},
+      {"a failing disk after the write", FileFault::FailedSync, " [Program Loc  2]  DOS error: Device I/O error"},
+      {"no rename into place", FileFault::FailedRename, " [Program Loc  2]  DOS error: Bad file number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::ScratchDirectory scratch;
+    {
+      testkit::TestRig rig;
+      rig.terminal.Type(KeyEnter);
+      InjectFileFault(c.fault);
+      EXPECT_EQ(rig.RunToExit([&] { LoadOrCreateSetup(rig.state); }), 0);
+      InjectFileFault(FileFault::None);
+      EXPECT_EQ(rig.state.display.messageLine.substr(0, std::strlen(c.line)), c.line);
+      EXPECT_EQ(fs::directory_iterator("."), fs::directory_iterator()) << "neither the file nor a temporary one";
+    }
+    testkit::TestRig next;
+    LoadOrCreateSetup(next.state);
+    EXPECT_EQ(next.state.errors.lastFileError, 0);
+    EXPECT_EQ(testkit::ReadFile("TOLLIX.CNF"), kDefaultBytes);
+  }
+}
+
 TEST(SaveSetup, FailuresAreLeftForTheCallerToCheck) {
   const struct {
     const char* what;

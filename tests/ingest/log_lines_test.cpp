@@ -78,6 +78,14 @@ const std::vector<LineCase>& LineCases() {
       {"a last line of 4,094 bytes and a final CR is kept", Repeat(4094, 'x') + "\r", {Repeat(4094, 'x')}},
       {"a last line of 4,095 bytes is dropped", Repeat(4095, 'x'), {}},
       {"a file of 4,096 bytes without a line end", Repeat(4096, 'x'), {}},
+      {"a Ctrl-Z and more than 4 KB of trailer keep the last line", "a\r\nlast\x1A" + Repeat(9000, 't'),
+       {"a", "last"}},
+      {"a Ctrl-Z trailer with line ends after it", "a\r\nlast\x1A" + Repeat(5000, 't') + "\r\n" + Repeat(3000, 'u'),
+       {"a", Repeat(3000, 'u')}},
+      {"a last line cut at its Ctrl-Z to 4,094 bytes", Repeat(4094, 'x') + "\x1A" + Repeat(100, 't'),
+       {Repeat(4094, 'x')}},
+      {"a last line cut at its Ctrl-Z to 4,095 bytes is dropped", Repeat(4095, 'x') + "\x1A" + Repeat(5000, 't'), {}},
+      {"a Ctrl-Z as the first byte of a long last line", "a\r\n\x1A" + Repeat(6000, 't'), {"a"}},
   };
   return cases;
 }
@@ -105,6 +113,13 @@ TEST(NextLogLine, CountsOverLongLines) {
   reader.OpenBytes(bytes);
   EXPECT_EQ(AllLines(reader, ""), (Lines{"a", "b"}));
   EXPECT_EQ(reader.overLongLines(), 3u);
+
+  // A trailer after the last line's Ctrl-Z is no line at all, however long.
+  LogLineReader trailer;
+  const std::string trailed = "a\r\nb\x1A" + Repeat(9000, 't');
+  trailer.OpenBytes(trailed);
+  EXPECT_EQ(AllLines(trailer, ""), (Lines{"a", "b"}));
+  EXPECT_EQ(trailer.overLongLines(), 0u);
 }
 
 TEST(NextLogLine, AfterTheEndTheNextCallReadsTheFileAgain) {
@@ -164,9 +179,13 @@ Lines PlainLines(const std::string& bytes) {
   }
   if (start >= bytes.size()) return lines;
   std::string last = bytes.substr(start);
-  if (last.back() == '\r') last.pop_back();
+  // The Ctrl-Z cut comes before the length is judged.
+  if (last.find('\x1A') != std::string::npos) {
+    last = last.substr(0, last.find('\x1A'));
+  } else if (last.back() == '\r') {
+    last.pop_back();
+  }
   if (last.size() > kLongestLogLine) return lines;
-  last = last.substr(0, last.find('\x1A'));
   if (!last.empty()) lines.push_back(last);
   return lines;
 }

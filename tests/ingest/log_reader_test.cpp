@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "ingest/usage_store.h"
 #include "ingest_fixtures.h"
@@ -197,6 +199,27 @@ TEST(ReadMonthLog, DirectoryNamedLikeALogIsSkipped) {
   ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { LoadUsage(rig.state); }));
   EXPECT_EQ(rig.state.ingest.store.count, 1);
   EXPECT_EQ(Name(rig.state.ingest.store.records[1].forumName), "FEB     ");
+}
+
+TEST(ReadMonthLog, NamesIgnoreCaseAndTheUpperCaseOneWins) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // name, forum of its one line
+    std::string forum;                                       // the forum read
+  } cases[] = {
+      {"a lower-case log alone", {{"autosig.mar", "LOWER"}}, "LOWER   "},
+      {"both: the upper-case one", {{"autosig.mar", "LOWER"}, {"AUTOSIG.MAR", "UPPER"}}, "UPPER   "},
+      {"mixed case", {{"Autosig.Mar", "MIXED"}}, "MIXED   "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::ScratchDirectory scratch;
+    testkit::TestRig rig;
+    for (const auto& [name, forum] : c.files) testkit::WriteFile(name, LogLine("03-15-1994", forum));
+    ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { LoadUsage(rig.state); }));
+    ASSERT_EQ(rig.state.ingest.store.count, 1);
+    EXPECT_EQ(Name(rig.state.ingest.store.records[1].forumName), c.forum);
+  }
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 // The file layer's error codes: what each operation records, and what a check after the close sees.
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/special_files.h"
 #include "support/test_rig.h"
 
 namespace tollix {
@@ -124,6 +129,108 @@ TEST(DosFile, ShortReadGivesWhatThereIsAndAnEmptyCreateStaysEmpty) {
   empty.Write(buffer, 0, error);
   empty.Close(error);
   EXPECT_EQ(std::filesystem::file_size("EMPTY"), 0u);
+}
+
+// What is left in the current directory, by name.
+std::vector<std::string> Entries() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(CreateWholeFile, WritesTheBytesUnderTheName) {
+  testkit::ScratchDirectory directory;
+  FileError error = kUndefined;
+  CreateWholeFile("TOLLIX.CNF", "0123456789", 10, error);
+  EXPECT_EQ(error, kNone);
+  EXPECT_EQ(testkit::ReadFile("TOLLIX.CNF"), "0123456789");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"TOLLIX.CNF"}) << "no temporary file is left";
+}
+
+TEST(CreateWholeFile, AFailureAtAnyStepLeavesNothingBehind) {
+  const struct {
+    const char* what;
+    FileFault fault;
+    FileError code;
+  } cases[] = {
+      {"a short write after the create", FileFault::ShortWrite, kDiskFull},
+      {"a failed sync after the write", FileFault::FailedSync, kDeviceIoError},
+      {"a failed rename into place", FileFault::FailedRename, kBadFileNumber},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::ScratchDirectory directory;
+    InjectFileFault(c.fault);
+    FileError error = kNone;
+    CreateWholeFile("TOLLIX.CNF", "0123456789", 10, error);
+    InjectFileFault(FileFault::None);
+    EXPECT_EQ(error, c.code);
+    EXPECT_TRUE(Entries().empty());
+  }
+}
+
+TEST(CreateWholeFile, ThroughASymlinkTheFileItNamesIsMade) {
+  testkit::ScratchDirectory directory;
+  std::filesystem::create_directory("ELSEWHERE");
+  std::filesystem::create_symlink("ELSEWHERE/SETUP.CNF", "TOLLIX.CNF");
+  FileError error = kUndefined;
+  CreateWholeFile("TOLLIX.CNF", "abc", 3, error);
+  EXPECT_EQ(error, kNone);
+  EXPECT_TRUE(std::filesystem::is_symlink("TOLLIX.CNF")) << "the link stays";
+  EXPECT_EQ(testkit::ReadFile("ELSEWHERE/SETUP.CNF"), "abc");
+
+  std::filesystem::remove("TOLLIX.CNF");
+  std::filesystem::create_symlink("NOWHERE/SETUP.CNF", "TOLLIX.CNF");
+  CreateWholeFile("TOLLIX.CNF", "abc", 3, error);
+  EXPECT_EQ(error, kBadFileNumber) << "a link into a missing directory cannot be made";
+}
+
+TEST(DosFile, PipesAndSocketsAreRefusedWithoutWaiting) {
+  testkit::ScratchDirectory directory;
+  ASSERT_EQ(::mkfifo("PIPE", 0644), 0);
+  testkit::BoundSocket socket("SOCKET");
+  ASSERT_TRUE(socket.bound());
+  ::alarm(10);  // a wait on the other end would end the test here
+  for (const char* name : {"PIPE", "SOCKET"}) {
+    SCOPED_TRACE(name);
+    FileError error = kNone;
+    DosFile file;
+    file.OpenReadWrite(name, error);
+    EXPECT_EQ(error, kAccessDenied);
+    file.OpenRead(name, error);
+    EXPECT_EQ(error, kAccessDenied);
+    file.Create(name, error);
+    EXPECT_EQ(error, kAccessDenied);
+    EXPECT_EQ(OpenToAppend(name), -1);
+    EXPECT_TRUE(FileExists(name)) << "it is there, only not usable";
+  }
+  ::alarm(0);
+}
+
+TEST(DosFile, DevicesAreFiles) {
+  FileError error = kUndefined;
+  DosFile file;
+  file.OpenReadWrite("/dev/null", error);
+  EXPECT_EQ(error, kNone);
+  file.Write("x", 1, error);
+  EXPECT_EQ(error, kNone);
+  file.Close(error);
+  EXPECT_EQ(error, kNone);
+}
+
+TEST(DosFile, NamesFindTheirFilesWhateverTheCase) {
+  testkit::ScratchDirectory directory;
+  testkit::WriteFile("Tollix.Cnf", "0123456789");
+  FileError error = kUndefined;
+  EXPECT_TRUE(FileExists("TOLLIX.CNF"));
+  DosFile file;
+  file.OpenReadWrite("TOLLIX.CNF", error);
+  file.Write("ab", 2, error);
+  file.Close(error);
+  EXPECT_EQ(error, kNone);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"Tollix.Cnf"});
+  EXPECT_EQ(testkit::ReadFile("Tollix.Cnf"), "ab23456789");
 }
 
 }  // namespace

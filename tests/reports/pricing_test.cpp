@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "config/setup_file.h"
 #include "report_fixtures.h"
+#include "reports/report_text.h"
 #include "support/test_rig.h"
 
 namespace tollix {
@@ -35,8 +37,9 @@ TEST(PriceOfTenth, AddsFiftyAndTruncates) {
   const struct {
     int32_t rate;
     int64_t price;
-  } cases[] = {{0, 0}, {1, 0}, {9, 0}, {10, 1}, {69, 1}, {70, 2}, {12800, 214}, {22800, 380},
-               {32767, 546}, {40000, 667}, {99990, 1667}, {INT32_MAX, 35791394}};
+  } cases[] = {{0, 0},      {1, 0},      {9, 0},       {10, 1},       {69, 1},           {70, 2},
+               {12800, 214}, {22800, 380}, {32767, 546}, {40000, 667},  {99990, 1667},     {INT32_MAX, 35791394},
+               {-1, 0},      {-1000, 0},   {-9999, 0},   {INT32_MIN, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);
     EXPECT_EQ(PriceOfTenth(c.rate), c.price);
@@ -115,6 +118,20 @@ TEST(AddUsage, NegativeMinutesAreLeftAsZeroInTheStore) {
   EXPECT_EQ(rig.state.ingest.store.records[1].minutes.Get(), 0);
   EXPECT_EQ(rig.state.ingest.store.records[2].minutes.Get(), 0);
   EXPECT_EQ(rig.state.reports.lines[0].totalMinutes, 0);
+}
+
+TEST(AddUsage, ANegativeRateTextPricesItsClassAtZero) {
+  TestRig rig;
+  testkit::UseStandardSetup(rig.state);
+  rig.state.setup.rate1 = RateToThousandths("-1.00");
+  ASSERT_EQ(rig.state.setup.rate1, -1000);
+  FillStore(rig.state, {{"SPORTS", "19940105", 2400, 600}, {"SPORTS", "19940105", 9600, 600}});
+  ClearReportLines(rig.state.reports);
+  AddUsage(rig.state, 1, 2);
+  AddUsage(rig.state, 2, 2);
+  ExpectLine(rig.state.reports.lines[2], {600, 0, 600, 228000});
+  EXPECT_EQ(FormatReportLine(rig.state.reports.lines[2]).substr(11, 16), "   60.0         ")
+      << "minutes shown, no dollars: the line agrees with its total";
 }
 
 TEST(AddUsage, FreeForumFoundInAnyOfTheFiveEntries) {

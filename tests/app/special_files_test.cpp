@@ -1,0 +1,117 @@
+// Each kind of special file in the place of "TOLLIX.CNF", "TOLLIX.CUM" and "TOLLIX.PRN": the
+// program answers at once, with the error line or the print notice it has for that file.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "config/setup_file.h"
+#include "console/printer.h"
+#include "ingest/quit.h"
+#include "program/error_path.h"
+#include "reports/pricing.h"
+#include "reports/viewer.h"
+#include "support/special_files.h"
+#include "support/test_rig.h"
+
+namespace tollix {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Kind { Fifo, Socket, Directory, DanglingSymlink, FullDevice };
+
+// Puts the special file under the name; the socket lives as long as the returned object.
+std::unique_ptr<testkit::BoundSocket> Make(Kind kind, const char* name) {
+  switch (kind) {
+    case Kind::Fifo: EXPECT_EQ(::mkfifo(name, 0644), 0); break;
+    case Kind::Socket: return std::make_unique<testkit::BoundSocket>(name);
+    case Kind::Directory: fs::create_directory(name); break;
+    case Kind::DanglingSymlink: fs::create_symlink("NOWHERE/FILE", name); break;
+    case Kind::FullDevice: fs::create_symlink("/dev/full", name); break;
+  }
+  return nullptr;
+}
+
+const std::string kSetupBytes = "YM 2400 960012.8022.80" + std::string(40, ' ');
+const std::string kPrintNotice = "Report could not be printed to TOLLIX.PRN.";
+
+// What the program says about the file: the text of its error line or notice, or "" when it
+// went on without one.
+std::string Answer(testkit::TestRig& rig) {
+  if (rig.terminal.beeps == 0) return "";
+  std::string line = rig.state.display.messageLine;
+  return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
+std::string SetupAnswer(testkit::TestRig& rig) {
+  rig.terminal.Type(KeyEnter);
+  rig.RunUntilKeysRunOut([&] { LoadOrCreateSetup(rig.state); });
+  return Answer(rig);
+}
+
+std::string CumulativeAnswer(testkit::TestRig& rig) {
+  testkit::WriteFile("TOLLIX.CNF", kSetupBytes);
+  LoadOrCreateSetup(rig.state);
+  rig.state.ingest.store.records.assign(2, UsageRecord{});
+  rig.state.ingest.store.count = 1;
+  rig.terminal.Type(KeyEnter);
+  rig.RunToExit([&] { Quit(rig.state); });
+  return Answer(rig);
+}
+
+std::string PrinterAnswer(testkit::TestRig& rig) {
+  rig.state.menu.reportByForum = true;
+  rig.state.ingest.forums.count = 1;
+  ClearReportLines(rig.state.reports);
+  rig.terminal.Type({'P', KeyEnter});
+  rig.RunUntilKeysRunOut([&] { ShowReport(rig.state); });
+  return Answer(rig);
+}
+
+TEST(SpecialFiles, EachInThePlaceOfEachFileIsAnsweredAtOnce) {
+  const struct {
+    const char* what;
+    Kind kind;
+    std::string setup;       // in the place of TOLLIX.CNF, at start-up
+    std::string cumulative;  // in the place of TOLLIX.CUM, at QUIT with the issue flag Y
+    std::string printer;     // in the place of TOLLIX.PRN, at the print offer
+  } cases[] = {
+      {"a FIFO", Kind::Fifo, " [Program Loc  1]  DOS error: Bad file number",
+       " [Program Loc  4]  DOS error: Access denied", kPrintNotice},
+      {"a socket", Kind::Socket, " [Program Loc  1]  DOS error: Bad file number",
+       " [Program Loc  4]  DOS error: Access denied", kPrintNotice},
+      {"a directory", Kind::Directory, " [Program Loc  2]  DOS error: Bad file number",
+       " [Program Loc  4]  DOS error: Access denied", kPrintNotice},
+      {"a symlink into a missing directory", Kind::DanglingSymlink, " [Program Loc  2]  DOS error: Bad file number",
+       " [Program Loc  4]  DOS error: File not found", kPrintNotice},
+      {"/dev/full", Kind::FullDevice, "", " [Program Loc  4]  DOS error: Disk is full", kPrintNotice},
+  };
+  const struct {
+    const char* name;
+    std::function<std::string(testkit::TestRig&)> answer;
+    std::string (*expected)(const decltype(cases[0])&);
+  } files[] = {
+      {"TOLLIX.CNF", SetupAnswer, [](const auto& c) { return c.setup; }},
+      {"TOLLIX.CUM", CumulativeAnswer, [](const auto& c) { return c.cumulative; }},
+      {"TOLLIX.PRN", PrinterAnswer, [](const auto& c) { return c.printer; }},
+  };
+  for (const auto& c : cases) {
+    for (const auto& file : files) {
+      SCOPED_TRACE(std::string(c.what) + " as " + file.name);
+      testkit::ScratchDirectory scratch;
+      const auto socket = Make(c.kind, file.name);
+      FilePrinter printer;
+      testkit::TestRig rig(printer);
+      ::alarm(10);  // a wait on the other end of a FIFO or socket would end the test here
+      EXPECT_EQ(file.answer(rig), file.expected(c));
+      ::alarm(0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tollix
