@@ -49,9 +49,11 @@ volatile sig_atomic_t gRedraw = 0;
 // continued it does not do so a second time.
 volatile sig_atomic_t gTakenAfterStop = 0;
 
-void CopyInto(ControlBytes& to, std::string_view bytes) {
-  to.size = std::min(bytes.size(), sizeof to.bytes);
-  std::memcpy(to.bytes, bytes.data(), to.size);
+// Copies what fits; nothing at all from an empty view, whose data may be null.
+size_t CopyInto(char* to, size_t room, std::string_view bytes) {
+  const size_t size = std::min(bytes.size(), room);
+  if (size > 0) std::memcpy(to, bytes.data(), size);
+  return size;
 }
 
 // ---- Async-signal-safe from here on: write, poll, fcntl, tcflow, tcsetattr, sigaction ----
@@ -143,11 +145,17 @@ extern "C" void Suspend(int) {
   ::sigaction(SIGTSTP, &byDefault, &ours);
   sigset_t suspend;
   sigset_t before;
+  sigset_t pending;
   sigemptyset(&suspend);
   sigaddset(&suspend, SIGTSTP);
-  std::raise(SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &suspend, &before);  // stops here until continued
-  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  // A SIGCONT already sent (a wrapper's shell saw its job stop before this program did) would be
+  // discarded by the stop, leaving the program stopped while the shell waits for it.
+  sigpending(&pending);
+  if (!sigismember(&pending, SIGCONT)) {
+    std::raise(SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &suspend, &before);  // stops here until continued
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  }
   ::sigaction(SIGTSTP, &ours, nullptr);
   // Continued by `fg`, or never stopped (a process group without a shell to continue it).
   if (TakeTerminal()) gTakenAfterStop = 1;
@@ -194,17 +202,15 @@ void PrepareTerminalRestore(const TerminalRestore& restore) {
   if (gHaveShellModes) gShellModes = *restore.shellModes;
   gHaveProgramModes = restore.programModes != nullptr;
   if (gHaveProgramModes) gProgramModes = *restore.programModes;
-  CopyInto(gLeave, restore.leaveBytes);
-  CopyInto(gEnter, restore.enterBytes);
+  gLeave.size = CopyInto(gLeave.bytes, sizeof gLeave.bytes, restore.leaveBytes);
+  gEnter.size = CopyInto(gEnter.bytes, sizeof gEnter.bytes, restore.enterBytes);
 }
 
 void SetScreenImage(std::string_view screen, std::string_view cursor) {
   const int next = gImage == 0 ? 1 : 0;
   ScreenImage& image = gImages[next];
-  image.screenSize = std::min(screen.size(), kMaxScreenBytes);
-  std::memcpy(image.screen, screen.data(), image.screenSize);
-  image.cursorSize = std::min(cursor.size(), kMaxCursorBytes);
-  std::memcpy(image.cursor, cursor.data(), image.cursorSize);
+  image.screenSize = CopyInto(image.screen, sizeof image.screen, screen);
+  image.cursorSize = CopyInto(image.cursor, sizeof image.cursor, cursor);
   gImage = next;
 }
 

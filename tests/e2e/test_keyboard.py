@@ -54,9 +54,16 @@ def menu_with_item(t, item):
 
 
 def test_control_alt_and_modified_keys_in_the_menu_a_notice_and_a_field(binary, examples):
+    # The pane's own terminal type (tmux's), then plain xterm: tmux sends the same keys, and
+    # each terminfo entry must know them.
+    for term in ("", "xterm"):
+        keys_in_three_places(binary, term)
+
+
+def keys_in_three_places(binary, term):
     logs = {"AUTOSIG.JAN": LINE % (10, "IBMPRO")}
     # A directory in the printer file's place makes every print end in a notice.
-    command = "mkdir TOLLIX.PRN && %s" % shlex.quote(os.path.abspath(binary))
+    command = "mkdir TOLLIX.PRN && %s%s" % ("TERM=%s " % term if term else "", shlex.quote(os.path.abspath(binary)))
     with Tollix(binary, files=dict(logs, **{"TOLLIX.CNF": DEFAULTS}), command=command) as t:
         t.wait_for(menu_shown)
         for key, stored, arrow in KEYS:
@@ -72,7 +79,7 @@ def test_control_alt_and_modified_keys_in_the_menu_a_notice_and_a_field(binary, 
             t.send(key)
             t.wait_for(lambda rows: menu_shown(rows) and not notice_shown(rows))
             menu_with_item(t, 1)
-            assert t.exit_status() is None, key
+            assert t.exit_status() is None, (term, key)
 
         # Baud 1 of the setup screen: characters are stored, other keys ignored.
         t.send("Down", "Down", "Down", "Down", "Enter")

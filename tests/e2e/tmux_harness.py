@@ -24,8 +24,9 @@ Tollix(binary, width=80, height=25, files=None, copy=(), then_shell=False, comma
     the prompt "$ ". `command` replaces the plain run of the binary by a shell command of your own
     (the binary's quoted path is in `t.quoted_binary`), e.g. to redirect its output.
     With job_control=True the pane runs an interactive /bin/sh (prompt "$ ") that starts the
-    program as a job, `(run; echo $? > status; stty -a > modes)`, so that Ctrl-Z stops it and
-    `fg` typed at the prompt continues it; the shell stays after the program ends.
+    program as its job, so that Ctrl-Z stops it and `fg` typed at the prompt continues it; the
+    shell stays after the program ends, and wait_exit() types there what records the exit status
+    and the modes.
     Use it as a context manager, or call close(): that kills the server and removes the directory.
 
 Attributes: dir (pathlib.Path, the program's current directory), binary, width, height.
@@ -128,19 +129,22 @@ class Tollix:
         run = command if command is not None else self.quoted_binary
         shell = "exec env ENV= PS1='$ ' /bin/sh -i"
         then = shell if then_shell else "exec sleep 600"
-        # The trap keeps the pane's shell alive through the Ctrl-C that ends the program.
-        job = "trap : INT; ulimit -c 0; %s; echo $? > %s; stty -a > %s 2>&1" % (
-            run, shlex.quote(str(self._status)), shlex.quote(str(self._modes)))
+        self._job_control = job_control
+        self._record = "echo $? > %s; stty -a > %s 2>&1" % (
+            shlex.quote(str(self._status)), shlex.quote(str(self._modes)))
         if job_control:
             script = "cd %s || exit; %s" % (shlex.quote(str(self.dir)), shell)
         else:
-            script = "cd %s || exit; %s; %s" % (shlex.quote(str(self.dir)), job, then)
+            # The trap keeps the pane's shell alive through the Ctrl-C that ends the program.
+            script = "trap : INT; ulimit -c 0; cd %s || exit; %s; %s; %s" % (
+                shlex.quote(str(self.dir)), run, self._record, then)
         try:
             self._tmux("new-session", "-d", "-s", self._target, "-x", str(width), "-y", str(height),
                        "-c", str(self.dir), "--", "/bin/sh", "-c", script)
             if job_control:
-                self.wait_for(lambda rows: rows[0].startswith("$ "))
-                self.type_text("(%s)" % job)
+                self.wait_for(_ends_with_prompt)
+                # The program itself is the job, so the shell sees it stop only once it has.
+                self.type_text("ulimit -c 0; %s" % run)
                 self.send("Enter")
         except BaseException:
             self.close()
@@ -251,6 +255,10 @@ class Tollix:
         return int(text) if text else None
 
     def wait_exit(self, timeout=10.0):
+        if self._job_control and not self._status.exists():
+            self.wait_for(_ends_with_prompt, timeout)
+            self.type_text(self._record)
+            self.send("Enter")
         deadline = time.monotonic() + timeout
         while True:
             status = self.exit_status()
@@ -290,6 +298,11 @@ class Tollix:
             return (self.dir / name).read_bytes()
         except OSError:
             return None
+
+
+def _ends_with_prompt(rows):
+    filled = [row.rstrip() for row in rows if row.strip()]
+    return bool(filled) and filled[-1] == "$"
 
 
 _SGR = re.compile(r"\x1b\[([0-9;:]*)m")
