@@ -234,6 +234,14 @@ struct CursesTerminal::State {
     }
   }
 
+  // The files opened on a descriptor the terminal was given.
+  void CloseFiles() {
+    if (!ownsFiles) return;
+    if (input != nullptr) std::fclose(input);
+    if (output != nullptr) std::fclose(output);
+    input = output = nullptr;
+  }
+
   // The keyboard as the program wants it, kept by curses as its program mode so that its own
   // resets keep it too. Returns false when the terminal's modes cannot be read.
   bool SetModes(termios& modes) {
@@ -283,17 +291,13 @@ CursesTerminal::CursesTerminal(int fd) : state_(std::make_unique<State>()) {
     s.input = fdopen(::dup(fd), "r");
     s.output = fdopen(::dup(fd), "w");
     if (s.input == nullptr || s.output == nullptr) {
-      if (s.input) std::fclose(s.input);
-      if (s.output) std::fclose(s.output);
+      s.CloseFiles();
       throw std::runtime_error("cannot open the terminal");
     }
   }
   s.curses = newterm(nullptr, s.output, s.input);
   if (s.curses == nullptr) {
-    if (s.ownsFiles) {
-      std::fclose(s.input);
-      std::fclose(s.output);
-    }
+    s.CloseFiles();
     throw std::runtime_error("cannot drive a terminal of type \"" + TerminalType() + "\"");
   }
   set_term(s.curses);
@@ -301,10 +305,7 @@ CursesTerminal::CursesTerminal(int fd) : state_(std::make_unique<State>()) {
     // Without cursor addressing nothing could be placed at a row and column.
     endwin();
     delscreen(s.curses);
-    if (s.ownsFiles) {
-      std::fclose(s.input);
-      std::fclose(s.output);
-    }
+    s.CloseFiles();
     throw std::runtime_error("a terminal of type \"" + TerminalType() + "\" cannot place text at a row and column");
   }
   s.open = true;
@@ -361,10 +362,7 @@ void CursesTerminal::Close() {
   gTerminalActive = false;
   delscreen(s.curses);
   s.curses = nullptr;
-  if (s.ownsFiles) {
-    std::fclose(s.input);
-    std::fclose(s.output);
-  }
+  s.CloseFiles();
 }
 
 void CursesTerminal::Present(const Screen& screen) {

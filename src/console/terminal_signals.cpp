@@ -56,7 +56,7 @@ size_t CopyInto(char* to, size_t room, std::string_view bytes) {
   return size;
 }
 
-// ---- Async-signal-safe from here on: write, poll, fcntl, tcflow, tcsetattr, sigaction ----
+// ---- The handlers: async-signal-safe calls only, on the data above ----
 
 // Writes what the terminal takes, waiting a little when it takes nothing, but never for long.
 void WriteWithoutWaiting(const char* bytes, size_t size) {

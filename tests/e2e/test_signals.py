@@ -71,6 +71,22 @@ def test_cumulative_file_over_the_file_size_limit_ends_at_location_4(binary, exa
         assert len(t.file("TOLLIX.CUM")) == 512
 
 
+def test_printed_report_over_the_file_size_limit_gives_the_print_notice(binary, examples):
+    logs = {"AUTOSIG.JAN": "".join(LINE % n for n in range(10))}  # a printout of about 1,300 bytes
+    command = "(ulimit -f 1; exec %s)" % shlex.quote(os.path.abspath(binary))
+    with Tollix(binary, files=logs, command=command) as t:
+        t.wait_for(menu_shown)
+        t.send("Enter")
+        t.wait_for(lambda rows: "[P] to send to Printer" in rows[24])
+        t.send("p")
+        t.wait_for(lambda rows: rows[24].startswith("Report could not be printed to TOLLIX.PRN."))
+        t.send("Enter")
+        t.wait_for(menu_shown)
+        t.send("Escape")
+        assert t.wait_exit() == 0
+        assert len(t.file("TOLLIX.PRN")) == 512
+
+
 def test_an_end_while_output_is_stopped(binary, examples):
     with Tollix(binary) as t:
         t.wait_for(menu_shown)
