@@ -262,8 +262,9 @@ class Tollix:
         deadline = time.monotonic() + timeout
         while True:
             status = self.exit_status()
-            # The modes file is written right after the status; wait for both.
-            if status is not None and self._modes.exists():
+            # The modes file is written right after the status; wait for both, and for stty to
+            # have written into the file the shell created for it.
+            if status is not None and self._modes.exists() and self._modes.stat().st_size > 0:
                 return status
             if time.monotonic() > deadline:
                 raise AssertionError("the program did not end within %.1f s; the screen:\n%s"
