@@ -1,4 +1,5 @@
 // The program: the real terminal, the system, the printer file and one run of TOLLIX.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -19,6 +20,11 @@ int main() {
     std::fputs("tollix: needs an interactive terminal (standard input and output must be a terminal)\n", stderr);
     return 1;
   }
+
+  // A write that the system refuses (a file over `ulimit -f`, a pipe without a reader) fails like
+  // any other, so the program's own error line or print notice answers it.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 
   std::unique_ptr<CursesTerminal> terminal;
   try {

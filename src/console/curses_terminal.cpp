@@ -1,5 +1,6 @@
 // The ncursesw terminal: drawing the cell screen, reading keys, the size check, and giving the
-// terminal back in every way the program can end. The only file that knows curses.
+// terminal back and taking it again in every way the program can stop or end. The only file that
+// knows curses.
 #include "console/curses_terminal.h"
 
 #include <algorithm>
@@ -7,9 +8,9 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <langinfo.h>
 #include <stdexcept>
 #include <string_view>
@@ -23,12 +24,15 @@
 #include "console/exit_image.h"
 #include "console/glyphs.h"
 #include "console/key_decoding.h"
+#include "console/key_reading.h"
+#include "console/terminal_setup.h"
+#include "console/terminal_signals.h"
 #include "platform/io.h"
 
 namespace tollix {
 
-static_assert(curses_input::kCharacter == OK && curses_input::kKeyCode == KEY_CODE_YES &&
-              curses_input::kNothing == ERR);
+static_assert(curses_input::kNothing == ERR && curses_input::kFirstKey == KEY_MIN &&
+              curses_input::kLastKey == KEY_MAX);
 static_assert(curses_input::kDown == KEY_DOWN && curses_input::kUp == KEY_UP && curses_input::kLeft == KEY_LEFT &&
               curses_input::kRight == KEY_RIGHT && curses_input::kHome == KEY_HOME &&
               curses_input::kBackspace == KEY_BACKSPACE && curses_input::kF0 == KEY_F0 &&
@@ -39,64 +43,19 @@ static_assert(curses_input::kDown == KEY_DOWN && curses_input::kUp == KEY_UP && 
               curses_input::kKeypadEnd == KEY_C1 && curses_input::kKeypadPageDown == KEY_C3 &&
               curses_input::kBackTab == KEY_BTAB && curses_input::kEnd == KEY_END &&
               curses_input::kResize == KEY_RESIZE);
+static_assert(curses_input::kShiftDown == KEY_SF && curses_input::kShiftUp == KEY_SR &&
+              curses_input::kShiftEnd == KEY_SEND && curses_input::kShiftHome == KEY_SHOME &&
+              curses_input::kShiftLeft == KEY_SLEFT && curses_input::kShiftPageDown == KEY_SNEXT &&
+              curses_input::kShiftPageUp == KEY_SPREVIOUS && curses_input::kShiftRight == KEY_SRIGHT);
 
 namespace {
 
-// ---- What the signal handlers use: fixed buffers, filled outside the handlers ----
-
-constexpr size_t kMaxExitBytes = 64 * 1024;  // a full screen of changing attributes needs ~40 KiB
-
-struct ExitImage {
-  char bytes[kMaxExitBytes];
-  size_t size;
-};
-
-// Two images, so that a signal arriving while one is rebuilt still finds a whole one.
-ExitImage gExitImages[2];
-volatile sig_atomic_t gExitImage = -1;  // the image a handler writes; -1 when none
-
-char gRestoreBytes[512];  // leaves keypad mode, resets attributes, leaves the alternate screen
-size_t gRestoreSize = 0;
-struct termios gShellModes;
-volatile sig_atomic_t gHaveShellModes = 0;
-constexpr int kTerminalFd = STDOUT_FILENO;  // curses sets the modes on its output
 bool gTerminalActive = false;
 
-void WriteToTerminal(const char* bytes, size_t size) { WriteAll(kTerminalFd, bytes, size); }
-
-// Async-signal-safe: only write() and tcsetattr() on data prepared beforehand.
-void RestoreFromSignal() {
-  const int savedErrno = errno;
-  WriteToTerminal("\x18", 1);  // cancels an escape sequence the program may have been cut off in
-  WriteToTerminal(gRestoreBytes, gRestoreSize);
-  const int image = gExitImage;
-  if (image >= 0) WriteToTerminal(gExitImages[image].bytes, gExitImages[image].size);
-  if (gHaveShellModes) ::tcsetattr(kTerminalFd, TCSANOW, &gShellModes);
-  errno = savedErrno;
-}
-
-extern "C" void EndAtOnce(int) {
-  RestoreFromSignal();
-  ::_exit(0);
-}
-
-extern "C" void RestoreAndCrash(int signalNumber) {
-  RestoreFromSignal();
-  std::signal(signalNumber, SIG_DFL);
-  std::raise(signalNumber);
-}
-
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
-constexpr size_t kHandledSignals = std::size(kEndingSignals) + std::size(kCrashSignals);
-
-void AppendCapability(const char* name) {
+std::string Capability(const char* name) {
   const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
-  const size_t length = std::strlen(value);
-  if (gRestoreSize + length > sizeof gRestoreBytes) return;
-  std::memcpy(gRestoreBytes + gRestoreSize, value, length);
-  gRestoreSize += length;
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
 }
 
 bool LocaleIsUtf8() {
@@ -104,20 +63,63 @@ bool LocaleIsUtf8() {
   return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
 }
 
+std::string TerminalType() {
+  const char* type = std::getenv("TERM");
+  return type ? type : "";
+}
+
+// curses' reads, byte by byte, as the key reader takes them. Bytes rather than wide characters, so
+// that a byte sequence that is no character of the locale cannot hold up the keys after it.
+class CursesInput : public InputSource {
+ public:
+  TerminalInput Read(int timeoutMs) override {
+    wtimeout(stdscr, timeoutMs);
+    errno = 0;
+    const int value = wgetch(stdscr);
+    if (value == ERR) {
+      if (timeoutMs < 0) NoteEmptyWait();
+      return {};
+    }
+    emptyWaits_ = 0;
+    if (value < KEY_MIN) return {TerminalInput::Kind::Byte, value, {}};
+    const char* name = value > KEY_MAX ? keyname(value) : nullptr;
+    return {TerminalInput::Kind::Key, value, name != nullptr ? name : ""};
+  }
+
+  void Unread(const TerminalInput& input) override { ungetch(input.value); }
+
+ private:
+  // A signal cuts a wait short, and curses may give one more empty read after it; a terminal that
+  // is gone gives nothing again and again.
+  void NoteEmptyWait() {
+    if (errno == EINTR) return;
+    if (++emptyWaits_ > 8) throw std::runtime_error("lost the terminal: no more input");
+  }
+  int emptyWaits_ = 0;
+};
+
 }  // namespace
 
 // ---- The terminal ----
 
 struct CursesTerminal::State {
   SCREEN* curses = nullptr;
+  FILE* input = nullptr;
+  FILE* output = nullptr;
+  bool ownsFiles = false;
+  int fd = -1;
   bool open = false;
   bool utf8 = false;
   ColourDepth depth = ColourDepth::None;
   bool tooSmall = false;
   bool showingMessage = false;
   bool presented = false;
-  Screen last;  // redrawn on resize and left on the terminal at exit
+  Screen last;  // redrawn on resize and resume and left on the terminal at exit
   std::array<wchar_t, 256> glyphs{};
+  KeyboardRules rules;
+  CursesInput keys;
+  std::string cursorShown;
+  std::string cursorHidden;
 
   // The curses look of each attribute byte, worked out the first time it is drawn.
   std::array<bool, 256> styled{};
@@ -127,8 +129,6 @@ struct CursesTerminal::State {
   // pairs still get every combination the program uses; 0 means not yet allocated.
   std::array<short, 16 * 8> pairOfColours{};
   int nextPair = 1;
-
-  std::array<struct sigaction, kHandledSignals> previousActions{};
 
   short PairFor(int foreground, int background) {
     short& slot = pairOfColours[static_cast<size_t>(foreground * 8 + background)];
@@ -151,6 +151,13 @@ struct CursesTerminal::State {
   }
 
   void Render() {
+    if (TakeRedrawRequest()) {
+      // The terminal was left and taken again: curses' idea of its attributes, keypad and
+      // contents is stale.
+      vidattr(A_NORMAL);
+      keypad(stdscr, TRUE);
+      clearok(curscr, TRUE);
+    }
     tooSmall = LINES < kScreenRows || COLS < kScreenColumns;
     if (tooSmall) {
       erase();
@@ -185,60 +192,40 @@ struct CursesTerminal::State {
     refresh();
   }
 
-  // Keeps the image that a signal handler leaves on the terminal in step with what is shown.
-  void UpdateExitImage() {
-    const int next = gExitImage == 0 ? 1 : 0;
-    ExitImage& image = gExitImages[next];
-    image.size = 0;
-    if (presented && !tooSmall) {
-      const std::string bytes = PlainScreenBytes(last, depth, utf8);
-      image.size = std::min(bytes.size(), kMaxExitBytes);
-      std::memcpy(image.bytes, bytes.data(), image.size);
+  // Keeps the screen that the signal handlers draw in step with what is shown.
+  void UpdateImage() {
+    if (!presented || tooSmall) {
+      SetScreenImage({}, {});
+      return;
     }
-    gExitImage = next;
+    const std::string screen = PlainScreenBytes(last, depth, utf8);
+    char place[32];
+    const int length = std::snprintf(place, sizeof place, "\x1b[%d;%dH", last.cursorRow, last.cursorColumn);
+    std::string cursor(place, static_cast<size_t>(std::max(length, 0)));
+    cursor += last.cursorVisible ? cursorShown : cursorHidden;
+    SetScreenImage(screen, cursor);
   }
 
-  void HandleResize() {
+  void Redraw() {
     clearok(curscr, TRUE);
     Render();
-    UpdateExitImage();
+    UpdateImage();
   }
 
-  void InstallSignalHandlers() {
-    size_t slot = 0;
-    struct sigaction action {};
-    sigfillset(&action.sa_mask);
-    action.sa_handler = EndAtOnce;
-    for (int signalNumber : kEndingSignals) sigaction(signalNumber, &action, &previousActions[slot++]);
-    action.sa_handler = RestoreAndCrash;
-    action.sa_flags = SA_RESETHAND;
-    for (int signalNumber : kCrashSignals) sigaction(signalNumber, &action, &previousActions[slot++]);
-  }
-
-  void RestoreSignalHandlers() {
-    size_t slot = 0;
-    for (int signalNumber : kEndingSignals) sigaction(signalNumber, &previousActions[slot++], nullptr);
-    for (int signalNumber : kCrashSignals) sigaction(signalNumber, &previousActions[slot++], nullptr);
-  }
-
-  // Reads until a key the program takes, handling resizes on the way. Keys pressed while the
-  // terminal is too small are swallowed: the user could not see what they would do.
+  // Reads until a key the program takes, handling resizes and resumes on the way. Keys pressed
+  // while the terminal is too small are swallowed: the user could not see what they would do.
   KeyCode NextKey(bool wait) {
     for (;;) {
-      wtimeout(stdscr, wait ? -1 : 0);
-      wint_t value = 0;
-      errno = 0;
-      const int result = wget_wch(stdscr, &value);
-      const DecodedKey decoded = DecodeKey(result, static_cast<int>(value));
+      if (RedrawRequested()) Redraw();
+      const DecodedKey decoded = ReadKeyPress(keys, wait, rules);
       switch (decoded.kind) {
         case DecodedKey::Kind::Resize:
-          HandleResize();
+          Redraw();
           break;
         case DecodedKey::Kind::Ignored:
           break;
         case DecodedKey::Kind::Nothing:
           if (!wait) return KeyNone;
-          if (errno != EINTR) throw std::runtime_error("lost the terminal: no more input");
           break;
         case DecodedKey::Kind::Key:
           if (!tooSmall) return decoded.key;
@@ -246,9 +233,33 @@ struct CursesTerminal::State {
       }
     }
   }
+
+  // The files opened on a descriptor the terminal was given.
+  void CloseFiles() {
+    if (!ownsFiles) return;
+    if (input != nullptr) std::fclose(input);
+    if (output != nullptr) std::fclose(output);
+    input = output = nullptr;
+  }
+
+  // The keyboard as the program wants it, kept by curses as its program mode so that its own
+  // resets keep it too. Returns false when the terminal's modes cannot be read.
+  bool SetModes(termios& modes) {
+    nonl();
+    cbreak();
+    noecho();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    set_escdelay(rules.escapeDelayMs);
+    if (::tcgetattr(fd, &modes) != 0) return false;
+    SetKeyboardModes(modes);
+    ::tcsetattr(fd, TCSANOW, &modes);
+    def_prog_mode();
+    return true;
+  }
 };
 
-CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
+CursesTerminal::CursesTerminal(int fd) : state_(std::make_unique<State>()) {
   if (gTerminalActive) throw std::logic_error("only one curses terminal can be open");
   State& s = *state_;
   std::setlocale(LC_ALL, "");
@@ -256,33 +267,53 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   for (int code = 0; code < 256; ++code) {
     s.glyphs[static_cast<size_t>(code)] = static_cast<wchar_t>(ShownGlyph(static_cast<uint8_t>(code), s.utf8));
   }
+  s.rules.utf8 = s.utf8;
+  s.rules.escapeDelayMs = EscapeDelayFrom(std::getenv("ESCDELAY"));
+  const bool colours = ColoursWanted(std::getenv("NO_COLOR"));
 
-  gHaveShellModes = ::tcgetattr(kTerminalFd, &gShellModes) == 0 ? 1 : 0;
-  s.curses = newterm(nullptr, stdout, stdin);
+  // Before curses, which puts in a suspend handler of its own. A program started with suspend
+  // ignored (no job control) keeps it so.
+  struct sigaction suspendBefore {};
+  struct sigaction resumeBefore {};
+  sigaction(SIGTSTP, nullptr, &suspendBefore);
+  sigaction(SIGCONT, nullptr, &resumeBefore);
+  const bool suspend = suspendBefore.sa_handler != SIG_IGN;
+
+  // curses sets the modes on its output.
+  s.fd = fd < 0 ? STDOUT_FILENO : fd;
+  termios shellModes{};
+  const bool haveShellModes = ::tcgetattr(s.fd, &shellModes) == 0;
+  if (fd < 0) {
+    s.input = stdin;
+    s.output = stdout;
+  } else {
+    s.ownsFiles = true;
+    s.input = fdopen(::dup(fd), "r");
+    s.output = fdopen(::dup(fd), "w");
+    if (s.input == nullptr || s.output == nullptr) {
+      s.CloseFiles();
+      throw std::runtime_error("cannot open the terminal");
+    }
+  }
+  s.curses = newterm(nullptr, s.output, s.input);
   if (s.curses == nullptr) {
-    const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot drive a terminal of type \"") + (type ? type : "") + "\"");
+    s.CloseFiles();
+    throw std::runtime_error("cannot drive a terminal of type \"" + TerminalType() + "\"");
   }
   set_term(s.curses);
-  const char* cursorAddress = tigetstr("cup");
-  if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<const char*>(-1)) {
+  if (Capability("cup").empty()) {
     // Without cursor addressing nothing could be placed at a row and column.
     endwin();
     delscreen(s.curses);
-    const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("a terminal of type \"") + (type ? type : "") +
-                             "\" cannot place text at a row and column");
+    s.CloseFiles();
+    throw std::runtime_error("a terminal of type \"" + TerminalType() + "\" cannot place text at a row and column");
   }
   s.open = true;
   gTerminalActive = true;
-  nonl();
-  cbreak();
-  noecho();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  set_escdelay(25);
+  termios programModes{};
+  const bool haveProgramModes = s.SetModes(programModes);
 
-  if (has_colors() && start_color() == OK && COLOR_PAIRS > 1) {
+  if (colours && has_colors() && start_color() == OK && COLOR_PAIRS > 1) {
     if (COLORS >= 16) {
       s.depth = ColourDepth::Sixteen;
     } else if (COLORS >= 8) {
@@ -290,16 +321,17 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     }
   }
 
-  gRestoreSize = 0;
-  AppendCapability("rmkx");
-  AppendCapability("sgr0");
-  AppendCapability("rmcup");
-  AppendCapability("cnorm");
+  s.cursorShown = Capability("cnorm");
+  s.cursorHidden = Capability("civis");
+  const std::string leave = Capability("rmkx") + Capability("sgr0") + Capability("rmcup") + s.cursorShown;
+  const std::string enter = Capability("smcup") + Capability("smkx");
+  PrepareTerminalRestore({s.fd, haveShellModes ? &shellModes : nullptr, haveProgramModes ? &programModes : nullptr,
+                          leave, enter});
   s.tooSmall = LINES < kScreenRows || COLS < kScreenColumns;
   if (s.tooSmall) s.Render();
-  s.UpdateExitImage();
+  s.UpdateImage();
   // After newterm, which puts in handlers of its own for some of these.
-  s.InstallSignalHandlers();
+  InstallTerminalSignals(suspend, suspendBefore, resumeBefore);
 }
 
 CursesTerminal::~CursesTerminal() { Close(); }
@@ -308,19 +340,29 @@ void CursesTerminal::Close() {
   if (!state_ || !state_->open) return;
   State& s = *state_;
   s.open = false;
+  // A suspend from here on would take the terminal again after curses gave it back; it waits
+  // until the handlers are gone and then simply stops the program.
+  sigset_t suspend;
+  sigset_t before;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  sigaddset(&suspend, SIGCONT);
+  sigprocmask(SIG_BLOCK, &suspend, &before);
+  ::tcflow(s.fd, TCOON);
   endwin();
   // Leaving curses switched back to the screen the shell had; the program's last screen is put
-  // there so that it stays visible, with the cursor where the shell prompt goes on. The signal
+  // there so that it stays visible, with the cursor where the shell prompt goes on. The ending
   // handlers stay until then: one that comes in between only does the same again and ends.
   if (s.presented && !s.tooSmall) {
     const std::string bytes = PlainScreenBytes(s.last, s.depth, s.utf8);
-    WriteToTerminal(bytes.data(), bytes.size());
+    WriteAll(s.fd, bytes.data(), bytes.size());
   }
-  s.RestoreSignalHandlers();
-  gExitImage = -1;
+  RestoreSignalActions();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   gTerminalActive = false;
   delscreen(s.curses);
   s.curses = nullptr;
+  s.CloseFiles();
 }
 
 void CursesTerminal::Present(const Screen& screen) {
@@ -329,7 +371,7 @@ void CursesTerminal::Present(const Screen& screen) {
   s.last = screen;
   s.presented = true;
   s.Render();
-  s.UpdateExitImage();
+  s.UpdateImage();
 }
 
 KeyCode CursesTerminal::ReadKey() {

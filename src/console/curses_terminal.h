@@ -15,13 +15,15 @@ namespace tollix {
 // The one line shown instead of the screen while the terminal is smaller than 80x25.
 inline constexpr const char* kTooSmallMessage = "TOLLIX needs a terminal of 80 columns by 25 rows.";
 
-// The ncursesw terminal on standard input and output. There is one at a time: it takes over
-// SIGINT, SIGTERM and SIGHUP (end at once, terminal restored, exit status 0) and the crash
-// signals (terminal restored, then the signal's default action).
+// The ncursesw terminal, on standard input and output or on one terminal descriptor. There is
+// one at a time. It sets the keyboard as a PC's (every control key but Ctrl-C and Ctrl-Z reaches
+// the program; see terminal_setup.h), honours ESCDELAY and NO_COLOR, and takes over the signals
+// (terminal_signals.h): Ctrl-C and the signals that end the program give the terminal back and
+// end with status 0, Ctrl-Z gives it back and stops, and `fg` takes it again and redraws.
 class CursesTerminal : public Terminal {
  public:
   // Throws std::runtime_error when curses cannot drive the terminal (unknown terminal type).
-  CursesTerminal();
+  explicit CursesTerminal(int fd = -1);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;

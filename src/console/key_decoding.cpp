@@ -1,7 +1,5 @@
-// Key decoding: curses reads to the program's key values.
+// Key decoding: curses keys, characters and Alt forms to the program's key values.
 #include "console/key_decoding.h"
-
-#include <optional>
 
 #include "console/cp437.h"
 
@@ -9,12 +7,17 @@ namespace tollix {
 
 namespace {
 
-struct FunctionKeyCode {
-  int curses;
+using Kind = DecodedKey::Kind;
+
+constexpr DecodedKey Key(KeyCode key) { return {Kind::Key, key}; }
+constexpr DecodedKey kIgnored{Kind::Ignored, KeyNone};
+
+struct NumberedKey {
+  int number;
   KeyCode key;
 };
 
-constexpr FunctionKeyCode kFunctionKeys[] = {
+constexpr NumberedKey kNumberedKeys[] = {
     {curses_input::kUp, KeyUp},
     {curses_input::kDown, KeyDown},
     {curses_input::kLeft, KeyLeft},
@@ -32,39 +35,145 @@ constexpr FunctionKeyCode kFunctionKeys[] = {
     {curses_input::kEnter, KeyEnter},
     {curses_input::kBackspace, KeyBackspace},
     {curses_input::kBackTab, -15},  // Shift+Tab's scan code
-    {curses_input::kF0 + 1, FunctionKey(1)},
-    {curses_input::kF0 + 2, FunctionKey(2)},
-    {curses_input::kF0 + 3, FunctionKey(3)},
-    {curses_input::kF0 + 4, FunctionKey(4)},
-    {curses_input::kF0 + 5, FunctionKey(5)},
-    {curses_input::kF0 + 6, FunctionKey(6)},
-    {curses_input::kF0 + 7, FunctionKey(7)},
-    {curses_input::kF0 + 8, FunctionKey(8)},
-    {curses_input::kF0 + 9, FunctionKey(9)},
-    {curses_input::kF0 + 10, FunctionKey(10)},
-    {curses_input::kF0 + 11, FunctionKey(11)},
-    {curses_input::kF0 + 12, FunctionKey(12)},
+    // Shift with a cursor key is the plain key, as on the PC.
+    {curses_input::kShiftUp, KeyUp},
+    {curses_input::kShiftDown, KeyDown},
+    {curses_input::kShiftLeft, KeyLeft},
+    {curses_input::kShiftRight, KeyRight},
+    {curses_input::kShiftHome, KeyHome},
+    {curses_input::kShiftEnd, KeyEnd},
+    {curses_input::kShiftPageUp, KeyPgUp},
+    {curses_input::kShiftPageDown, KeyPgDn},
+};
+
+// Runs of function keys: curses F<first> to F<first + count - 1> give the codes from `code` down.
+// xterm-like terminals number Shift+F1 F13, Ctrl+F1 F25, Ctrl+Shift+F1 F37 and Alt+F1 F49.
+struct FunctionKeyRun {
+  int first;
+  int count;
+  KeyCode code;
+};
+
+constexpr FunctionKeyRun kFunctionKeyRuns[] = {
+    {1, 10, -59},    // F1-F10
+    {11, 2, -133},   // F11, F12
+    {13, 10, -84},   // Shift+F1-F10
+    {23, 2, -135},   // Shift+F11, F12
+    {25, 10, -94},   // Ctrl+F1-F10
+    {35, 2, -137},   // Ctrl+F11, F12
+    {49, 10, -104},  // Alt+F1-F10
+    {59, 2, -139},   // Alt+F11, F12
+};
+
+// The modified cursor keys of xterm-like terminals by terminfo name: suffix 3 is Alt, 5 Ctrl.
+struct NamedKey {
+  std::string_view name;
+  KeyCode key;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"kUP", KeyUp},  {"kDN", KeyDown},  // Shift+Up, Shift+Down
+    {"kLFT5", -115}, {"kRIT5", -116},  {"kEND5", -117}, {"kNXT5", -118}, {"kHOM5", -119},
+    {"kPRV5", -132}, {"kUP5", -141},   {"kDN5", -145},
+    {"kHOM3", -151}, {"kUP3", -152},   {"kPRV3", -153}, {"kLFT3", -155}, {"kRIT3", -157},
+    {"kEND3", -159}, {"kDN3", -160},   {"kNXT3", -161},
+};
+
+// Rows of the PC keyboard whose Alt codes run on from the first key's.
+struct AltRow {
+  std::string_view keys;
+  KeyCode firstCode;
+};
+
+constexpr AltRow kAltRows[] = {
+    {"QWERTYUIOP", 16},
+    {"ASDFGHJKL", 30},
+    {"ZXCVBNM", 44},
+    {"1234567890-=", 120},
+};
+
+constexpr NumberedKey kAltKeys[] = {
+    {KeyF1, -104},   {FunctionKey(2), -105}, {FunctionKey(3), -106}, {FunctionKey(4), -107},
+    {FunctionKey(5), -108}, {FunctionKey(6), -109}, {FunctionKey(7), -110}, {FunctionKey(8), -111},
+    {FunctionKey(9), -112}, {KeyF10, -113}, {KeyF11, -139}, {KeyF12, -140},
+    {KeyHome, -151}, {KeyUp, -152},  {KeyPgUp, -153}, {KeyLeft, -155},
+    {KeyRight, -157}, {KeyEnd, -159}, {KeyDown, -160}, {KeyPgDn, -161},
 };
 
 }  // namespace
 
-DecodedKey DecodeKey(int readResult, int value) {
-  using Kind = DecodedKey::Kind;
-  if (readResult == curses_input::kKeyCode) {
-    if (value == curses_input::kResize) return {Kind::Resize, KeyNone};
-    for (const FunctionKeyCode& entry : kFunctionKeys) {
-      if (entry.curses == value) return {Kind::Key, entry.key};
+DecodedKey DecodeCursesKey(int number, std::string_view name) {
+  if (number == curses_input::kResize) return {Kind::Resize, KeyNone};
+  if (number > curses_input::kLastKey) {
+    for (const NamedKey& entry : kNamedKeys) {
+      if (entry.name == name) return Key(entry.key);
     }
-    return {Kind::Ignored, KeyNone};
+    return kIgnored;
   }
-  if (readResult != curses_input::kCharacter) return {Kind::Nothing, KeyNone};
-  if (value == '\r' || value == '\n') return {Kind::Key, KeyEnter};
-  if (value == '\b' || value == 0x7F) return {Kind::Key, KeyBackspace};
-  if (value > 0 && value < 0x7F) return {Kind::Key, static_cast<KeyCode>(value)};
-  if (value <= 0) return {Kind::Ignored, KeyNone};
-  const std::optional<uint8_t> code = UnicodeToCp437(static_cast<char32_t>(value));
-  if (!code || *code < 0x20) return {Kind::Ignored, KeyNone};
-  return {Kind::Key, static_cast<KeyCode>(*code)};
+  for (const NumberedKey& entry : kNumberedKeys) {
+    if (entry.number == number) return Key(entry.key);
+  }
+  const int function = number - curses_input::kF0;
+  for (const FunctionKeyRun& run : kFunctionKeyRuns) {
+    if (function >= run.first && function < run.first + run.count) {
+      return Key(static_cast<KeyCode>(run.code - (function - run.first)));
+    }
+  }
+  return kIgnored;
+}
+
+DecodedKey DecodeCharacter(char32_t character) {
+  if (character == '\r') return Key(KeyEnter);
+  if (character == '\b' || character == 0x7F) return Key(KeyBackspace);
+  if (character > 0 && character < 0x7F) return Key(static_cast<KeyCode>(character));
+  if (character == 0) return kIgnored;
+  const std::optional<uint8_t> code = UnicodeToCp437(character);
+  if (!code || *code < 0x20) return kIgnored;
+  return Key(static_cast<KeyCode>(*code));
+}
+
+DecodedKey AltOfCharacter(char32_t character) {
+  if (character >= 'a' && character <= 'z') character -= 'a' - 'A';
+  if (character == 0 || character >= 0x80) return kIgnored;
+  for (const AltRow& row : kAltRows) {
+    const size_t at = row.keys.find(static_cast<char>(character));
+    if (at != std::string_view::npos) return Key(static_cast<KeyCode>(-(row.firstCode + static_cast<int>(at))));
+  }
+  return kIgnored;
+}
+
+DecodedKey AltOfKey(KeyCode key) {
+  for (const NumberedKey& entry : kAltKeys) {
+    if (entry.number == key) return Key(entry.key);
+  }
+  return kIgnored;
+}
+
+size_t Utf8Length(unsigned char first) {
+  if (first < 0x80) return 1;
+  if (first >= 0xC2 && first <= 0xDF) return 2;
+  if (first >= 0xE0 && first <= 0xEF) return 3;
+  if (first >= 0xF0 && first <= 0xF4) return 4;
+  return 0;  // a continuation byte, or a lead byte no valid character has
+}
+
+std::optional<char32_t> DecodeUtf8(std::string_view bytes) {
+  if (bytes.empty()) return std::nullopt;
+  const auto first = static_cast<unsigned char>(bytes[0]);
+  const size_t length = Utf8Length(first);
+  if (length == 0 || length != bytes.size()) return std::nullopt;
+  if (length == 1) return first;
+  constexpr unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  char32_t character = first & kLeadBits[length];
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(bytes[i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    character = (character << 6) | (next & 0x3F);
+  }
+  if (character < kSmallest[length] || character > 0x10FFFF) return std::nullopt;
+  if (character >= 0xD800 && character <= 0xDFFF) return std::nullopt;
+  return character;
 }
 
 }  // namespace tollix

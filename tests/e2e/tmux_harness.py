@@ -13,7 +13,8 @@ Python standard library only. Typical use in a tests/e2e/test_*.py script:
     if __name__ == "__main__":
         run_tests(globals())
 
-Tollix(binary, width=80, height=25, files=None, copy=(), then_shell=False, command=None)
+Tollix(binary, width=80, height=25, files=None, copy=(), then_shell=False, command=None,
+       job_control=False)
     Starts a private tmux server (`tmux -L <unique>`, its socket in a temp directory) whose one
     pane is `width` x `height` (status line off) and runs the binary there, in a fresh empty
     directory, with LANG=C.UTF-8 and the TERM that tmux sets. `files` maps names to bytes (or
@@ -22,6 +23,10 @@ Tollix(binary, width=80, height=25, files=None, copy=(), then_shell=False, comma
     another, and the pane then sleeps, or, with then_shell=True, runs an interactive /bin/sh with
     the prompt "$ ". `command` replaces the plain run of the binary by a shell command of your own
     (the binary's quoted path is in `t.quoted_binary`), e.g. to redirect its output.
+    With job_control=True the pane runs an interactive /bin/sh (prompt "$ ") that starts the
+    program as its job, so that Ctrl-Z stops it and `fg` typed at the prompt continues it; the
+    shell stays after the program ends, and wait_exit() types there what records the exit status
+    and the modes.
     Use it as a context manager, or call close(): that kills the server and removes the directory.
 
 Attributes: dir (pathlib.Path, the program's current directory), binary, width, height.
@@ -32,6 +37,7 @@ Keys and text:
                          "F1".."F12", "C-c", or a literal word. After "Escape" it waits ~150 ms so
                          that the next key is not read as part of an escape sequence.
     type_text(text)      the characters of the text, literally (no key names).
+    send_bytes(data)     raw bytes, even ones that make no character (`send-keys -H`).
     resize(width, height)  resizes the window (and so the pane).
 
 Reading:
@@ -42,6 +48,10 @@ Reading:
                          ANSI numbers 0-15 (0-255 for 256-colour cells), None for the default.
     screen_dump()        the screen as text with row numbers, for failure messages.
     cursor()             (row, column), 1-based.
+    pane_modes()         the pane's terminal state as tmux sees it: a dict of alternate_on
+                         (alternate screen), cursor_flag (cursor shown), keypad_cursor_flag and
+                         keypad_flag (keypad transmit mode), each True or False.
+    pane_tty()           the path of the pane's terminal device.
     wait_for(what, timeout=10.0)  polls the screen until `what` holds, then returns the rows; never
                          a fixed sleep. `what` is a text that must appear on some row, or a
                          predicate taking the rows. On timeout raises AssertionError with the dump.
@@ -84,7 +94,8 @@ def tmux_available():
 
 
 class Tollix:
-    def __init__(self, binary, width=80, height=25, files=None, copy=(), then_shell=False, command=None):
+    def __init__(self, binary, width=80, height=25, files=None, copy=(), then_shell=False, command=None,
+                 job_control=False):
         global _counter
         _counter += 1
         self.binary = os.path.abspath(binary)
@@ -116,14 +127,25 @@ class Tollix:
         self._env.setdefault("TERM", "xterm-256color")  # for the tmux client only; the pane gets tmux's
 
         run = command if command is not None else self.quoted_binary
-        then = "exec env ENV= PS1='$ ' /bin/sh -i" if then_shell else "exec sleep 600"
-        # The trap keeps the pane's shell alive through the Ctrl-C that ends the program.
-        script = "trap : INT; ulimit -c 0; cd %s || exit; %s; echo $? > %s; stty -a > %s 2>&1; %s" % (
-            shlex.quote(str(self.dir)), run, shlex.quote(str(self._status)),
-            shlex.quote(str(self._modes)), then)
+        shell = "exec env ENV= PS1='$ ' /bin/sh -i"
+        then = shell if then_shell else "exec sleep 600"
+        self._job_control = job_control
+        self._record = "echo $? > %s; stty -a > %s 2>&1" % (
+            shlex.quote(str(self._status)), shlex.quote(str(self._modes)))
+        if job_control:
+            script = "cd %s || exit; %s" % (shlex.quote(str(self.dir)), shell)
+        else:
+            # The trap keeps the pane's shell alive through the Ctrl-C that ends the program.
+            script = "trap : INT; ulimit -c 0; cd %s || exit; %s; %s; %s" % (
+                shlex.quote(str(self.dir)), run, self._record, then)
         try:
             self._tmux("new-session", "-d", "-s", self._target, "-x", str(width), "-y", str(height),
                        "-c", str(self.dir), "--", "/bin/sh", "-c", script)
+            if job_control:
+                self.wait_for(_ends_with_prompt)
+                # The program itself is the job, so the shell sees it stop only once it has.
+                self.type_text("ulimit -c 0; %s" % run)
+                self.send("Enter")
         except BaseException:
             self.close()
             raise
@@ -161,6 +183,9 @@ class Tollix:
 
     def type_text(self, text):
         self._tmux("send-keys", "-t", self._target, "-l", text)
+
+    def send_bytes(self, data):
+        self._tmux("send-keys", "-t", self._target, "-H", *("%02x" % b for b in data))
 
     def resize(self, width, height):
         self._tmux("resize-window", "-t", self._target, "-x", str(width), "-y", str(height))
@@ -201,6 +226,14 @@ class Tollix:
         x, y = self._tmux("display", "-p", "-t", self._target, "#{cursor_x} #{cursor_y}").split()
         return int(y) + 1, int(x) + 1
 
+    def pane_modes(self):
+        names = ("alternate_on", "cursor_flag", "keypad_cursor_flag", "keypad_flag")
+        values = self._tmux("display", "-p", "-t", self._target, " ".join("#{%s}" % n for n in names)).split()
+        return {name: value == "1" for name, value in zip(names, values)}
+
+    def pane_tty(self):
+        return self._tmux("display", "-p", "-t", self._target, "#{pane_tty}").strip()
+
     def wait_for(self, what, timeout=10.0):
         test = what if callable(what) else (lambda rows: any(what in line for line in rows))
         deadline = time.monotonic() + timeout
@@ -222,11 +255,16 @@ class Tollix:
         return int(text) if text else None
 
     def wait_exit(self, timeout=10.0):
+        if self._job_control and not self._status.exists():
+            self.wait_for(_ends_with_prompt, timeout)
+            self.type_text(self._record)
+            self.send("Enter")
         deadline = time.monotonic() + timeout
         while True:
             status = self.exit_status()
-            # The modes file is written right after the status; wait for both.
-            if status is not None and self._modes.exists():
+            # The modes file is written right after the status; wait for both, and for stty to
+            # have written into the file the shell created for it.
+            if status is not None and self._modes.exists() and self._modes.stat().st_size > 0:
                 return status
             if time.monotonic() > deadline:
                 raise AssertionError("the program did not end within %.1f s; the screen:\n%s"
@@ -261,6 +299,11 @@ class Tollix:
             return (self.dir / name).read_bytes()
         except OSError:
             return None
+
+
+def _ends_with_prompt(rows):
+    filled = [row.rstrip() for row in rows if row.strip()]
+    return bool(filled) and filled[-1] == "$"
 
 
 _SGR = re.compile(r"\x1b\[([0-9;:]*)m")
