@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 #include "console/console.h"
@@ -10,10 +11,13 @@
 #include "platform/system.h"
 #include "program/error_path.h"
 #include "program/program_state.h"
+#include "app/command_line.h"
 #include "app/startup.h"
 
-int main() {
+int main(int argc, char* argv[]) {
   using namespace tollix;
+  // The options first: --help and --version need no terminal, and a wrong command line touches no file.
+  if (const std::optional<int> status = TakeCommandLine(argc, argv)) return *status;
   // Checked before anything else, so that a run from a pipe or a script touches no file.
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     std::fputs("tollix: needs an interactive terminal (standard input and output must be a terminal)\n", stderr);
