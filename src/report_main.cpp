@@ -14,13 +14,12 @@
 #include "console/console.h"
 #include "console/printer.h"
 #include "export/chart_format.h"
-#include "export/data_formats.h"
 #include "export/log_check.h"
 #include "export/quiet_terminal.h"
 #include "export/report_build.h"
 #include "export/report_load.h"
 #include "export/report_options.h"
-#include "export/text_format.h"
+#include "export/report_output.h"
 #include "platform/system.h"
 #include "program/program_state.h"
 
@@ -57,17 +56,6 @@ ChartLook LookOfStandardOutput() {
   return look;
 }
 
-std::string Formatted(const ProgramState& state, const ReportRequest& request, const LoadOutcome& outcome) {
-  switch (request.format) {
-    case ReportFormat::Print: return PrintReportBytes(state);
-    case ReportFormat::Csv: return CsvReport(state);
-    case ReportFormat::Json: return JsonReport(state, ReportFacts{request, outcome.limitReached});
-    case ReportFormat::Chart: return ChartReport(state, LookOfStandardOutput());
-    case ReportFormat::Text: break;
-  }
-  return TextReport(state);
-}
-
 int Run(const ReportRequest& request) {
   for (const std::string& directory : request.directories) {
     if (::chdir(directory.c_str()) != 0) {
@@ -95,7 +83,7 @@ int Run(const ReportRequest& request) {
   }
   for (const std::string& note : LoadNotes(*state, outcome)) std::fprintf(stderr, "tollix-report: %s\n", note.c_str());
   BuildRequestedReport(*state, request);
-  Write(Formatted(*state, request, outcome));
+  Write(FormatReport(*state, request, outcome, request.format == ReportFormat::Chart ? LookOfStandardOutput() : ChartLook{}));
   return Finish(kDone);
 }
 

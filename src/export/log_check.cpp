@@ -23,7 +23,7 @@ enum Finding { kCaseOnly, kShadowed, kNotAFile, kLfOnly, kBareLineFeed, kOverLon
 
 constexpr std::string_view kMessages[] = {
     "found only without regard to case: read as {}",
-    "not read: {} is read as {}",
+    "not read: {} is read instead",
     "not an ordinary file: nothing is read from it",
     "line ends are LF without CR: the whole log is read as one line",
     "a line feed without a carriage return: read as part of this line, with the line after it",
@@ -90,7 +90,7 @@ void AddNameFindings(const std::vector<std::string>& entries, const std::string&
     if (entry == found) {
       names.Add(1, kCaseOnly, {programName});
     } else {
-      names.Add(1, kShadowed, {found, programName});
+      names.Add(1, kShadowed, {found});
     }
     names.MoveTo(findings);
   }
