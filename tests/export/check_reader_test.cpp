@@ -1,6 +1,7 @@
 // The check's line reader cuts a log exactly as the program's line reader does: the same lines,
 // numbered alike, the same lines too long to keep.
 #include "export/check_reader.h"
+#include "export/line_check.h"
 
 #include <random>
 
@@ -65,6 +66,20 @@ TEST(CheckLineReader, CutsAsTheProgramCutsOnAnyBytes) {
     EXPECT_EQ(check.lines, program.lines);
     EXPECT_EQ(check.overLong, program.overLong);
   }
+}
+
+// Whatever a line holds, its check reads only what is there (the sanitizer build watches).
+TEST(CheckLogLine, AnyBytesOfALine) {
+  std::mt19937 random(3);
+  const std::string alphabet("0123456789-,.: T\x1A\0\xFF" "a", 22);
+  SetupState setup;
+  size_t findings = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string line(random() % 48, ' ');
+    for (char& c : line) c = alphabet[random() % alphabet.size()];
+    findings += CheckLogLine(line, static_cast<int>(random() % 12) + 1, setup).findings.size();
+  }
+  EXPECT_GT(findings, 0u);
 }
 
 TEST(CheckLineReader, TheEdgesOfALine) {
