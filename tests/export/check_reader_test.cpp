@@ -71,7 +71,7 @@ TEST(CheckLineReader, CutsAsTheProgramCutsOnAnyBytes) {
 // Whatever a line holds, its check reads only what is there (the sanitizer build watches).
 TEST(CheckLogLine, AnyBytesOfALine) {
   std::mt19937 random(3);
-  const std::string alphabet("0123456789-,.: T\x1A\0\xFF" "a", 22);
+  const std::string alphabet("0123456789-,.: T\x1A\0\xFF" "a", 20);
   SetupState setup;
   size_t findings = 0;
   for (int round = 0; round < 20000; ++round) {
