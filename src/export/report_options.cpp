@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <getopt.h>
+#include <iterator>
 #include <string_view>
 
 namespace tollix {

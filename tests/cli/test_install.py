@@ -23,8 +23,10 @@ def tree(root):
 def make(p, *targets, prefix):
     source = p.fixture.parents[2]
     build = pathlib.Path(p.tollix).parent
+    # A make of its own: not the settings or the job slots of the make that runs the tests.
+    env = {k: v for k, v in os.environ.items() if k not in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL", "MAKEFILES")}
     done = subprocess.run(["make", "-s", "-C", str(source), "BUILD=" + str(build), "PREFIX=" + str(prefix)]
-                          + list(targets), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          + list(targets), env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT, timeout=600)
     assert done.returncode == 0, done.stdout.decode(errors="replace")
 
