@@ -1,7 +1,5 @@
-// The lines of a log as the program's line reader cuts them (a CR with a byte after it ends a
-// line and that byte is skipped; in the last line a Ctrl-Z ends the text and a final CR is
-// dropped), with what the check needs besides: the lines too long to keep, counted where they
-// are, the bytes a last line's Ctrl-Z leaves unread, and the line ends the file holds.
+// A log cut into lines by the program's own rules, with what the check needs besides: where the
+// lines too long to keep are, what a last line's Ctrl-Z leaves unread, which line ends there are.
 #pragma once
 
 #include <array>
@@ -22,6 +20,8 @@ struct CheckLine {
   bool textAfterCtrlZ = false;
 };
 
+// A CR with a byte after it ends a line, and that byte is skipped, whatever it is; in the last
+// line a Ctrl-Z ends the text and a final CR is dropped.
 class CheckLineReader {
  public:
   CheckLineReader() = default;

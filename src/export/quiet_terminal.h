@@ -1,6 +1,5 @@
-// A terminal that shows nothing and answers every key wait with ENTER: tollix-report runs the
-// program's own load sequence on it, so that its notices (the record limit, the forum limit)
-// pass at once and the records, the store and the forum table are exactly the program's.
+// A terminal that shows nothing and answers every key wait with ENTER, for the program's own load
+// sequence in tollix-report: its notices pass at once, its records and tables stay the program's.
 #pragma once
 
 #include "console/terminal.h"

@@ -1,6 +1,5 @@
-// Every format of every report kind on the fixture, against the files in tests/export/golden/.
-// After a deliberate change of a format, TOLLIX_UPDATE_GOLDEN=1 in the environment writes the
-// files anew; read their diff before committing them.
+// Every format of every report kind on the fixture, against the files in tests/export/golden/;
+// TOLLIX_UPDATE_GOLDEN=1 writes them anew after a deliberate change (read their diff first).
 #include <cstdlib>
 #include <fstream>
 
