@@ -3,19 +3,24 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
+#include "app/command_line.h"
+#include "app/startup.h"
 #include "console/console.h"
 #include "console/curses_terminal.h"
 #include "console/printer.h"
 #include "platform/system.h"
 #include "program/error_path.h"
 #include "program/program_state.h"
-#include "app/startup.h"
 
-int main() {
+int main(int argc, char* argv[]) {
   using namespace tollix;
-  // Checked before anything else, so that a run from a pipe or a script touches no file.
+  // The options first: --help and --version need no terminal, and a wrong command line touches
+  // no file.
+  if (const std::optional<int> status = TakeCommandLine(argc, argv)) return *status;
+  // Checked before any file is touched, so that a run from a pipe or a script changes nothing.
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     std::fputs("tollix: needs an interactive terminal (standard input and output must be a terminal)\n", stderr);
     return 1;

@@ -52,6 +52,22 @@ void LoadSetup(ProgramState& state) {
   file.Close(error);
 }
 
+bool ReadSetupWithoutCreating(ProgramState& state) {
+  state.setup.record = kDefaultSetup;
+  FileError& error = state.errors.lastFileError;
+  error = file_error::kNone;
+  if (FileExists(state.setup.setupFileName.c_str())) {
+    DosFile file;
+    file.OpenRead(state.setup.setupFileName.c_str(), error);
+    file.Read(&state.setup.record, kRecordSize, error);
+    state.errors.programLoc = kReadLocation;
+    if (error == file_error::kNone) file.Close(error);
+    if (error != file_error::kNone) return false;
+  }
+  DeriveSetupValues(state);
+  return true;
+}
+
 void CreateSetupFile(ProgramState& state) {
   // Whole or not at all: no full disk, kill or power cut can leave an empty or short setup file
   // behind, which would stop every later start at location 1.

@@ -13,6 +13,11 @@ namespace tollix {
 // ends the program (location 1 for reading, 2 for writing). Then derives the values.
 void LoadOrCreateSetup(ProgramState& state);
 void LoadSetup(ProgramState& state);
+// For a run that never writes a file: the setup from "TOLLIX.CNF" by LoadSetup's rules (the
+// first 62 bytes, a shorter file failing) but opened for reading only, or the defaults when there
+// is none; then the derived values. False when the file is there but cannot be used: the error
+// code is left as the check at location 1 would find it.
+bool ReadSetupWithoutCreating(ProgramState& state);
 void CreateSetupFile(ProgramState& state);
 // Writes the 62 bytes at the start of "TOLLIX.CNF" (a longer file keeps its tail) and leaves
 // the error code for the caller to check.

@@ -17,6 +17,10 @@ struct UsageStore {
   int16_t count = 0;
   int16_t limit = 0;
   bool stopReading = false;
+  // Where the limit stopped the reading: the month of the log (1-12, 0 while it has not) and
+  // the line of it that found the store full, counted from 1 as the line reader cuts lines.
+  int16_t stopMonth = 0;
+  uint32_t stopLine = 0;
 
   // count, kept within what the array holds, for the readers that walk records 1 to count.
   size_t RecordsHeld() const {

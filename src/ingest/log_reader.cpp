@@ -65,13 +65,18 @@ void ReadMonthLog(ProgramState& state, int month) {
   UsageStore& store = state.ingest.store;
   LogLineReader reader;
   int status = kLogLineRead;
+  uint32_t linesRead = 0;
   for (;;) {
     const std::string_view line = reader.NextLogLine(found.c_str(), status);
     if (status != kLogLineRead) return;
+    ++linesRead;
     if (IsBlankLogLine(line)) continue;
     if (StoreIsFull(store)) {
       ShowRecordLimitMessage(state, fileName, fileNumber);
       store.stopReading = true;
+      store.stopMonth = static_cast<int16_t>(month);
+      // The lines too long to keep were passed over inside the reader; they are lines all the same.
+      store.stopLine = linesRead + static_cast<uint32_t>(reader.overLongLines());
       return;
     }
     ++store.count;

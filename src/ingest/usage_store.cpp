@@ -30,6 +30,8 @@ void SizeUsageStore(ProgramState& state) {
   store.records.assign(static_cast<size_t>(store.limit) + 1, UsageRecord{});
   store.count = 0;
   store.stopReading = false;
+  store.stopMonth = 0;
+  store.stopLine = 0;
 }
 
 void LoadUsage(ProgramState& state) {

@@ -1,0 +1,52 @@
+// Names, minutes and dollars as tollix-report writes them.
+#include "export/report_values.h"
+
+#include "console/cp437.h"
+#include "reports/viewer.h"
+
+namespace tollix {
+
+namespace {
+
+// The decimal digits of the value with a point before its last `decimals` digits.
+std::string WithPoint(uint64_t value, size_t decimals) {
+  std::string digits = std::to_string(value);
+  if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+  digits.insert(digits.size() - decimals, 1, '.');
+  return digits;
+}
+
+}  // namespace
+
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (char byte : bytes) AppendUtf8(text, Cp437ToUnicode(static_cast<uint8_t>(byte)));
+  return text;
+}
+
+std::string NameText(const Name8& name) {
+  std::string_view bytes(name.data(), name.size());
+  while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
+  return Cp437ToUtf8(bytes);
+}
+
+std::string MinutesText(int64_t tenths) { return WithPoint(tenths > 0 ? static_cast<uint64_t>(tenths) : 0, 1); }
+
+std::string DollarsText(int64_t cost) {
+  // Costs are never below 0: no price or minutes are.
+  const uint64_t positive = cost > 0 ? static_cast<uint64_t>(cost) : 0;
+  return WithPoint((positive + 50) / 100, 2);
+}
+
+std::vector<const ReportLine*> ShownLines(const ProgramState& state) {
+  std::vector<const ReportLine*> shown;
+  const int count = ReportLineCount(state);
+  for (int k = 1; k <= count; ++k) {
+    const ReportLine& line = state.reports.lines[static_cast<size_t>(k)];
+    if (HasMinutes(line)) shown.push_back(&line);
+  }
+  return shown;
+}
+
+}  // namespace tollix

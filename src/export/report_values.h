@@ -1,0 +1,28 @@
+// The values every format of tollix-report writes: names in UTF-8, minutes and dollars as full
+// decimal numbers, and the lines the screen shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/name8.h"
+#include "program/program_state.h"
+
+namespace tollix {
+
+// PC character set (code page 437) bytes as UTF-8: each byte's screen glyph.
+std::string Cp437ToUtf8(std::string_view bytes);
+// A line's or forum's 8-character name without its trailing blanks, in UTF-8.
+std::string NameText(const Name8& name);
+// Tenths of a minute with one decimal: "12.3", "0.0".
+std::string MinutesText(int64_t tenths);
+// Ten-thousandths of a dollar rounded to the cent as the screen rounds them, half a cent up:
+// "4.56", "0.00". Never cut, however large.
+std::string DollarsText(int64_t cost);
+// The report lines the screen shows, in its order: those with minutes. The totals line is not
+// among them.
+std::vector<const ReportLine*> ShownLines(const ProgramState& state);
+
+}  // namespace tollix

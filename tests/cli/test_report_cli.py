@@ -1,0 +1,207 @@
+"""tollix-report from the command line: statuses, standard output and error, the formats parsed
+back and checked against the text report, and files left as they were."""
+
+import csv
+import fcntl
+import io
+import json
+import os
+import pty
+import struct
+import subprocess
+import sys
+import termios
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cli_harness import listing, run_tests  # noqa: E402
+
+HEADER = ["name", "class1_minutes", "class1_dollars", "class2_minutes", "class2_dollars", "total_minutes",
+          "total_dollars"]
+KINDS = [["forums"], ["forums", "feb"], ["forums", "mar", "5"], ["forums", "--from=1994-02-14", "--to=1994-03-05"],
+         ["months"]]
+GOOD = "03-15-1994,2400,T14:05:33,READ,12.3,CHESSCLB\r\n"
+# The columns of a report line: minutes and dollars of class 1, class 2 and the total.
+COLUMNS = [(11, 18), (19, 27), (30, 37), (38, 46), (53, 60), (61, 69)]
+
+
+def text_rows(text):
+    """The report lines of the text format (after the rule line) as name and six numbers."""
+    lines = text.splitlines()
+    rule = next(i for i, line in enumerate(lines) if line.startswith("--------"))
+    rows = []
+    for line in lines[rule + 1:]:
+        line = line.ljust(69)
+        rows.append([line[:8].rstrip()] + [float(line[a:b].strip() or 0) for a, b in COLUMNS])
+    return rows
+
+
+def test_command_line_table(p):
+    empty = p.scratch()
+    cases = [
+        # arguments, status, where "usage" (or the help) is written
+        (["--help"], 0, "out"),
+        (["-h"], 0, "out"),
+        (["--version"], 0, "out"),
+        ([], 2, "err"),
+        (["year"], 2, "err"),
+        (["--bogus", "forums"], 2, "err"),
+        (["forums", "-f"], 2, "err"),
+        (["-f", "xml", "forums"], 2, "err"),
+        (["forums", "13"], 2, "err"),
+        (["forums", "mar", "32"], 2, "err"),
+        (["forums", "--from=1994-02-30", "--to=1994-03-01"], 2, "err"),
+        (["forums", "--from=1994-02-14"], 2, "err"),
+        (["months", "mar"], 2, "err"),
+        (["check", "extra"], 2, "err"),
+        (["-f", "csv", "check"], 2, "err"),
+    ]
+    for args, status, where in cases:
+        result = p.run(args, empty)
+        assert result.status == status, (args, result)
+        if where == "err":
+            assert "usage" in result.err and result.out == b"", (args, result)
+        else:
+            assert result.err == "" and result.out, (args, result)
+    assert p.run(["--version"], empty).out == b"tollix-report 1.0\n"
+    assert b"forums --from=YYYY-MM-DD --to=YYYY-MM-DD" in p.run(["--help"], empty).out
+    assert listing(empty) == {}, "no file is made"
+
+
+def test_directory_option(p):
+    fixture = p.scratch(fixture=True)
+    here = p.run(["forums"], fixture)
+    elsewhere = p.run(["-C", str(fixture), "forums"], p.scratch())
+    assert here.status == 0 and elsewhere.status == 0
+    assert elsewhere.out == here.out
+    relative = p.run(["-C", fixture.name, "--directory=.", "forums"], fixture.parent)
+    assert relative.out == here.out, "each -C is entered from the one before"
+    missing = p.run(["-C", str(fixture / "missing"), "forums"], fixture)
+    assert missing.status == 4 and "missing" in missing.err and missing.out == b"", missing
+    a_file = p.run(["-C", str(fixture / "AUTOSIG.JAN"), "check"], fixture)
+    assert a_file.status == 4 and "AUTOSIG.JAN" in a_file.err, a_file
+
+
+def test_formats_parse_back_and_agree_with_the_text(p):
+    fixture = p.scratch(fixture=True)
+    for kind in KINDS:
+        text = p.run(["-f", "text"] + kind, fixture).out.decode("utf-8")
+        expected = text_rows(text)
+        expected[-1][0] = "Total"
+
+        table = list(csv.reader(io.StringIO(p.run(["-f", "csv"] + kind, fixture).out.decode("utf-8"), newline="")))
+        assert table[0] == HEADER, table[0]
+        rows = [[row[0]] + [float(v) for v in row[1:]] for row in table[1:]]
+        assert rows == expected, (kind, rows, expected)
+
+        report = json.loads(p.run(["-f", "json"] + kind, fixture).out)
+        lines = report["lines"] + [report["totals"]]
+        assert [[line[field] for field in HEADER] for line in lines] == expected, kind
+        assert report["report"] == ("months" if kind == ["months"] else "forums")
+        assert report["setup"] == {"baud1": 2400, "rate1": 12.8, "baud2": 9600, "rate2": 22.8,
+                                   "free_forums": ["HELPDESK"]}
+        assert report["records"] == 109 and report["limit_reached"] is False
+    names = [row[0] for row in text_rows(p.run(["forums"], fixture).out.decode("utf-8"))]
+    assert names == ["CatchAll", "BIRDWTCH", "CAF\u00c9", "CHESSCLB", "DOS\\TIPS", "FORUM01", "HELPDESK",
+                     "PHOTOLAB", 'SAY"HI', "Total..."], names
+    period = json.loads(p.run(["-f", "json", "forums", "--from=1994-02-14", "--to=1994-03-05"], fixture).out)
+    assert period["period"] == {"kind": "period", "from": "1994-02-14", "to": "1994-03-05",
+                                "label": "02-14-1994 TO 03-05-1994"}
+
+
+def test_print_is_the_printed_bytes(p):
+    fixture = p.scratch(fixture=True)
+    printed = p.run(["-f", "print", "forums", "feb"], fixture).out
+    lines = printed.split(b"\r\n")
+    assert lines[0][4:14].count(b"-") == 2 and lines[0][68:71] == b"FEB", lines[0]
+    assert b"CAF\x90" in printed, "code page 437 as the printer gets it"
+    assert printed.endswith(b"\r\n\x0c\r\n")
+
+
+def test_nothing_is_written(p):
+    for with_setup in (True, False):
+        directory = p.scratch(fixture=True)
+        if not with_setup:
+            (directory / "TOLLIX.CNF").unlink()
+        before = listing(directory)
+        for args in [["forums"], ["-f", "print", "months"], ["-f", "json", "forums", "mar"], ["check"]]:
+            p.run(args, directory)
+        assert listing(directory) == before, with_setup
+
+
+def test_a_setup_file_that_cannot_be_used(p):
+    directory = p.scratch({"tollix.cnf": "NM 2400 9600", "AUTOSIG.MAR": GOOD})
+    for args in (["forums"], ["check"]):
+        result = p.run(args, directory)
+        assert result.status == 3 and result.out == b"", result
+        assert "tollix.cnf" in result.err and "Input past end" in result.err, result.err
+
+
+def test_output_that_cannot_be_written(p):
+    fixture = p.scratch(fixture=True)
+    with open("/dev/full", "wb") as full:
+        result = p.run(["-f", "csv", "forums"], fixture, stdout=full)
+    assert result.status == 4 and "cannot write" in result.err, result
+
+
+def test_check_statuses(p):
+    fixture = p.run(["check"], p.scratch(fixture=True))
+    assert fixture.status == 1
+    assert fixture.out.decode().splitlines() == [
+        'AUTOSIG.JAN:5: forum "ZOOLOGY" is beyond the 99 that have lines of their own: counted on CatchAll',
+        'AUTOSIG.FEB:5: forum "ZYMURGY" is beyond the 99 that have lines of their own: counted on CatchAll',
+        "AUTOSIG.JAN: 98 records", "AUTOSIG.FEB: 5 records", "AUTOSIG.MAR: 6 records"]
+    clean = p.run(["check"], p.scratch({"AUTOSIG.MAR": GOOD * 3}))
+    assert (clean.status, clean.out) == (0, b"AUTOSIG.MAR: 3 records\n"), clean
+    none = p.run(["check"], p.scratch())
+    assert none.status == 1 and none.out == b"no logs: none of AUTOSIG.JAN to AUTOSIG.DEC is here\n", none
+
+
+def test_the_record_limit_is_told_on_standard_error(p):
+    limit = json.loads(p.run(["-f", "json", "forums"], p.scratch()).out)["record_limit"]
+    directory = p.scratch({"AUTOSIG.JAN": GOOD.replace("03-15", "01-15") * (limit + 1), "AUTOSIG.FEB": GOOD})
+    result = p.run(["-f", "json", "months"], directory)
+    report = json.loads(result.out)
+    assert report["records"] == limit and report["limit_reached"] is True
+    assert ("tollix-report: maximum number of records (%d) reached while reading AUTOSIG.JAN, line %d"
+            % (limit, limit + 1)) in result.err, result.err
+    check = p.run(["check"], directory)
+    assert ("AUTOSIG.JAN:%d: the record limit (%d) is reached" % (limit + 1, limit)).encode() in check.out
+
+
+def chart_in_a_terminal(p, directory, columns, lang):
+    """The chart written to a pseudo-terminal of that width."""
+    controller, terminal = pty.openpty()
+    fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
+    env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+    env["LANG"] = lang
+    process = subprocess.Popen([p.report, "-f", "chart", "forums"], cwd=str(directory), env=env,
+                               stdin=subprocess.DEVNULL, stdout=terminal, stderr=subprocess.DEVNULL)
+    os.close(terminal)
+    output = b""
+    while True:
+        try:
+            chunk = os.read(controller, 65536)
+        except OSError:  # the terminal closed with the program
+            break
+        if not chunk:
+            break
+        output += chunk
+    process.wait(timeout=60)
+    os.close(controller)
+    return output.decode("utf-8").replace("\r\n", "\n").splitlines()
+
+
+def test_chart_width_and_bars(p):
+    fixture = p.scratch(fixture=True)
+    piped = p.run(["-f", "chart", "forums"], fixture).out.decode("utf-8").splitlines()
+    assert max(len(line) for line in piped) == 80, "80 columns when the output is no terminal"
+    assert "\u2588" in piped[3] and "#" not in "".join(piped)
+    wide = chart_in_a_terminal(p, fixture, 120, "C.UTF-8")
+    assert max(len(line) for line in wide) == 120, wide
+    plain = chart_in_a_terminal(p, fixture, 50, "C")
+    assert max(len(line) for line in plain) == 50 and "#" in plain[3], plain
+    assert plain[2].startswith("CAF\u00c9 "), "names are UTF-8 in every locale"
+
+
+if __name__ == "__main__":
+    run_tests(globals())

@@ -1,0 +1,52 @@
+// What the tests of tollix-report stand on: the report fixture in a scratch directory, and
+// tollix-report's steps run there on the quiet terminal, with fixed system figures.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/printer.h"
+#include "export/quiet_terminal.h"
+#include "export/report_load.h"
+#include "export/report_options.h"
+#include "support/test_rig.h"
+#include "tools/program_rig.h"
+
+namespace tollix::testkit {
+
+inline std::filesystem::path SourcePath(const std::string& relative) {
+  return std::filesystem::path(TOLLIX_SOURCE_DIR) / relative;
+}
+
+// The fixture's logs and setup file, copied into the current directory: three months, both baud
+// classes, a free forum (HELPDESK), 101 forums (so ZOOLOGY and ZYMURGY go to CatchAll) and names
+// with a code page 437 letter, a quote and a backslash.
+inline void CopyReportFixture() {
+  for (const auto& entry : std::filesystem::directory_iterator(SourcePath("tests/export/fixture"))) {
+    std::filesystem::copy_file(entry.path(), entry.path().filename());
+  }
+}
+
+// A command line as tollix-report reads it, from the words after the program's name.
+inline ParsedCommandLine Parse(std::vector<std::string> words) {
+  words.insert(words.begin(), "tollix-report");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return ParseReportCommandLine(static_cast<int>(words.size()), argv.data());
+}
+
+// A whole program state on the quiet terminal, dated 03-15-1994.
+struct ExportRig {
+  ExportRig() { program.system.today = CalendarDate{1994, 3, 15}; }
+  QuietTerminal terminal;
+  MemoryPrinter printer;
+  tools::ProgramRig program{terminal, printer};
+  ProgramState& state = program.state;
+  FixedSystem& system = program.system;
+};
+
+}  // namespace tollix::testkit

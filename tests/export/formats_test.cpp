@@ -1,0 +1,77 @@
+// The numbers of the CSV and JSON (rounded as the screen rounds, never cut), and the chart's bars.
+#include "export/chart_format.h"
+#include "export/data_formats.h"
+#include "export/report_values.h"
+
+#include <gtest/gtest.h>
+
+#include "export_rig.h"
+#include "reports/pricing.h"
+#include "reports/viewer.h"
+
+namespace tollix {
+namespace {
+
+TEST(Formats, MinutesAndDollarsAsFullNumbers) {
+  const struct {
+    int64_t tenths, cost;
+    const char* minutes;
+    const char* dollars;
+  } cases[] = {
+      {0, 0, "0.0", "0.00"},
+      {5, 49, "0.5", "0.00"},       // under half a cent
+      {123, 50, "12.3", "0.01"},    // half a cent rounds up
+      {1234, 12345678, "123.4", "1234.57"},
+      {999999, 999999949, "99999.9", "99999.99"},
+      {1000000, 999999950, "100000.0", "100000.00"},  // the screen shows stars from here on
+      {32767LL * 32767, 546LL * 32767 * 32767, "107367628.9", "58622725.38"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MinutesText(c.tenths), c.minutes) << c.tenths;
+    EXPECT_EQ(DollarsText(c.cost), c.dollars) << c.cost;
+  }
+}
+
+// A forum report with one line per given total cost (ten-thousandths), each with minutes.
+struct ChartRig : testkit::ExportRig {
+  explicit ChartRig(const std::vector<int64_t>& costs) {
+    state.menu.reportByForum = true;
+    state.ingest.forums.count = static_cast<int16_t>(costs.size());
+    for (size_t k = 1; k <= costs.size(); ++k) {
+      state.ingest.forums.names[k] = {'F', static_cast<char>('0' + k), ' ', ' ', ' ', ' ', ' ', ' '};
+      for (size_t line : {k, size_t{0}}) {
+        state.reports.lines[line].totalMinutes += 10;
+        state.reports.lines[line].totalCost += costs[k - 1];
+      }
+    }
+    NameReportLines(state);
+  }
+};
+
+TEST(Formats, ChartBarsAreScaledToTheLargest) {
+  // 30 columns: the name, a blank, the bar, a blank and "10.00" leave 15 cells of bar.
+  ChartRig rig({100000, 50000, 0, 1});
+  EXPECT_EQ(ChartReport(rig.state, {30, false}),
+            "F1       ############### 10.00\n"
+            "F2       ######## 5.00\n"  // 7.5 cells round up
+            "F3        0.00\n"
+            "F4        0.00\n"
+            "Total    15.00\n");
+  EXPECT_EQ(ChartReport(rig.state, {30, true}),
+            "F1       ███████████████ 10.00\n"
+            "F2       ███████▌ 5.00\n"
+            "F3        0.00\n"
+            "F4        0.00\n"
+            "Total    15.00\n");
+  // However narrow the terminal, a bar has ten cells to show its share in.
+  EXPECT_EQ(ChartReport(rig.state, {5, false}).substr(0, 26), "F1       ########## 10.00\n");
+}
+
+TEST(Formats, EmptyReports) {
+  ChartRig rig({});
+  EXPECT_EQ(ChartReport(rig.state, {80, true}), "Total    0.00\n");
+  EXPECT_EQ(CsvReport(rig.state), std::string(kCsvHeader) + "\r\nTotal,0.0,0.00,0.0,0.00,0.0,0.00\r\n");
+}
+
+}  // namespace
+}  // namespace tollix
