@@ -1,23 +1,15 @@
 // Start-up in its fixed order, then the main menu.
 #include "app/startup.h"
 
-#include <cstdio>
-
+#include "app/main_menu.h"
 #include "config/setup_file.h"
 #include "ingest/usage_store.h"
-#include "app/main_menu.h"
+#include "program/start_values.h"
 #include "program/status_notice.h"
 
 namespace tollix {
 
-void FillStartValues(ProgramState& state) {
-  const CalendarDate today = state.system.Today();
-  char date[16];
-  std::snprintf(date, sizeof date, "%02d-%02d-%04d", today.month % 100, today.day % 100, today.year % 10000);
-  std::string title = std::string(date) + std::string(15, ' ') + state.texts.titleText;
-  title.resize(75, ' ');
-  state.texts.headingLines[heading::kPrintTitle] = title;
-}
+void FillStartValues(ProgramState& state) { FillPrintTitle(state); }
 
 void RunProgram(ProgramState& state) {
   FillStartValues(state);

@@ -1,25 +1,15 @@
 // tollix-report's start-up: the program's own steps, in its order.
 #include "export/report_load.h"
 
-#include <cstdio>
-
 #include "config/setup_file.h"
 #include "ingest/forum_table.h"
 #include "ingest/usage_store.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "program/error_path.h"
+#include "program/start_values.h"
 
 namespace tollix {
-
-void FillPrintTitle(ProgramState& state) {
-  const CalendarDate today = state.system.Today();
-  char date[16];
-  std::snprintf(date, sizeof date, "%02d-%02d-%04d", today.month % 100, today.day % 100, today.year % 10000);
-  std::string title = std::string(date) + std::string(15, ' ') + state.texts.titleText;
-  title.resize(75, ' ');
-  state.texts.headingLines[heading::kPrintTitle] = title;
-}
 
 LoadOutcome LoadForReport(ProgramState& state) {
   LoadOutcome outcome;

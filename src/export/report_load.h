@@ -21,9 +21,6 @@ struct LoadOutcome {
   bool forumsOverflow = false;  // some records are counted on CatchAll
 };
 
-// The print title line with today's date, as start-up fills it.
-void FillPrintTitle(ProgramState& state);
-
 // Start-up as the program runs it: the print title, an empty forum table, the setup (read, never
 // created; the defaults when there is none), then the load sequence: the store sized from free
 // memory, the twelve logs, the sort and the forum table. Nothing more is read when the setup
