@@ -63,6 +63,8 @@ uint64_t ZeroBytes(uint64_t word) { return ~(((word & kLow7) + kLow7) | word | k
 
 // Bytes below the byte at `at` (0 to 7).
 uint64_t Below(size_t at) { return (uint64_t{1} << (8 * at)) - 1; }
+// The low n bytes, 0 to 8.
+uint64_t LowBytes(size_t n) { return n >= 8 ? ~uint64_t{0} : Below(n); }
 
 // The number that the low n bytes (1 to 8) write, moved to the top with zeros below them;
 // `bad` gets a bit for any byte that is no digit. Pairs, fours and all eight are summed at once.
@@ -79,7 +81,7 @@ uint64_t DigitsNumber(uint64_t word, size_t n, uint64_t& bad) {
 // The forum name of the field's first eight bytes (n of them, the rest blanks): a to z
 // upper-cased and "*" made a blank, byte by byte, as the general rule maps them.
 uint64_t ForumWord(uint64_t word, size_t n) {
-  const uint64_t kept = n >= 8 ? ~uint64_t{0} : Below(n);
+  const uint64_t kept = LowBytes(n);
   word = (word & kept) | (kBlanks & ~kept);
   const uint64_t seven = word & kLow7;
   const uint64_t atLeastA = seven + kOnes * (0x80 - 'a');
@@ -114,21 +116,22 @@ bool FillUsualLineRecord(UsageRecord& record, std::string_view line) {
   const bool sized = (c1 >= 5) & (baudSize - 1 < 8) & (timeSize >= 6) & (c4 - c3 >= 2) & (minutesSize - 1 < 8) &
                      (c6 - c5 >= 2);
   if (!sized) return false;
-  // No field begins with a blank or NUL: the two bytes that differ from 0 only in bit 5.
+  // No field that is used begins with a blank or NUL, the two bytes that differ from 0 only in
+  // bit 5 (the fourth field is only passed over).
   const auto opens = [&](size_t at) { return (static_cast<uint8_t>(bytes[at]) & 0xDF) != 0; };
-  if (!(opens(0) & opens(c1 + 1) & opens(c2 + 1) & opens(c3 + 1) & opens(c4 + 1) & opens(c5 + 1))) return false;
+  if (!(opens(0) & opens(c1 + 1) & opens(c2 + 1) & opens(c4 + 1) & opens(c5 + 1))) return false;
 
   // The sizes leave eight bytes after the starts of the baud and time fields and around the
   // date's year; the minutes and the forum may sit at the line's end.
   uint64_t bad = 0;
   const uint64_t baud = DigitsNumber(Word(bytes, c1 + 1), baudSize, bad);
-  // The minutes field without its point, when it has one; a second point is no usual shape.
+  // The minutes field without its first point; a second point is no digit.
   uint64_t minutesWord = WordBefore(bytes, length, c4 + 1);
-  const uint64_t points = ZeroBytes(minutesWord ^ (kOnes * '.')) & Below(minutesSize);
+  const uint64_t points = ZeroBytes(minutesWord ^ (kOnes * '.')) & LowBytes(minutesSize);
   const uint64_t before = points != 0 ? Below(static_cast<size_t>(std::countr_zero(points)) / 8) : ~uint64_t{0};
   minutesWord = (minutesWord & before) | ((minutesWord >> 8) & ~before);
   const size_t minutesDigits = minutesSize - (points != 0);
-  bad |= (points & (points - 1)) | (minutesDigits == 0);
+  bad |= minutesDigits == 0;
   const uint64_t minutes = DigitsNumber(minutesWord, minutesDigits | (minutesDigits == 0), bad);
   if (bad != 0) return false;
 

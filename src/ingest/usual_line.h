@@ -12,10 +12,10 @@ namespace tollix {
 void FillRecordFromLine(UsageRecord& record, std::string_view line);
 
 // The one pass alone. It takes a line of 16 to 64 bytes with at least five commas whose first
-// six fields are not empty and do not begin with a blank or NUL, with a date field of five
-// characters or more, a time field of six or more, a baud of one to eight digits and minutes
-// of one to eight digits and points with at most one point. For any other line it returns
-// false and leaves the record as it was.
+// six fields are not empty, none of them but the fourth beginning with a blank or NUL, with a
+// date field of five characters or more, a time field of six or more, a baud of one to eight
+// digits and minutes of one to eight digits and at most one point. For any other line it
+// returns false and leaves the record as it was.
 bool FillUsualLineRecord(UsageRecord& record, std::string_view line);
 
 }  // namespace tollix
