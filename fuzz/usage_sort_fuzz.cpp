@@ -1,6 +1,7 @@
-// The two ways of the sort on stores made of arbitrary bytes: each gives the order of a straight
-// stable sort by the 22-byte key. The first byte chooses how keys are drawn from the rest, so
-// that stores of digits (which the packed way takes), of few names and of ties come up often.
+// The sort and the comparison sort on stores made of arbitrary bytes: each gives the order of a
+// straight stable sort by the 22-byte key. The first byte chooses how keys are drawn from the
+// rest, so that stores of digits (which the sort packs), of few names, of months in order and
+// of ties come up often.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool digits = (mode & 1) != 0;      // date and time bytes made digits
   const bool fewNames = (mode & 2) != 0;    // forum names of one byte from four
   const size_t bytesPerRecord = (mode & 4) != 0 ? 3 : 22;  // short inputs repeat their bytes
+  const bool monthsInOrder = (mode & 8) != 0;
   ++data;
   --size;
   std::vector<UsageRecord> records;
@@ -43,6 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (char& c : record.dateText) c = static_cast<char>('0' + static_cast<unsigned char>(c) % 10);
       for (char& c : record.timeText) c = static_cast<char>('0' + static_cast<unsigned char>(c) % 10);
     }
+    if (monthsInOrder) {  // the year and month climb with the records, as the logs give them
+      const size_t month = records.size() * 12 / 600;
+      std::memcpy(record.dateText.data(), "1994", 4);
+      record.dateText[4] = static_cast<char>('0' + month / 10 % 10);
+      record.dateText[5] = static_cast<char>('0' + month % 10);
+    }
     // The position in the minutes, so that records of equal keys can be told apart.
     record.minutes.Set(static_cast<int16_t>(records.size()));
     record.baud.Set(static_cast<int16_t>(records.size() >> 16));
@@ -51,11 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<UsageRecord> want = records;
   std::stable_sort(want.begin(), want.end(), KeyLess);
 
-  std::vector<UsageRecord> packed = records;
-  const bool taken = tollix::SortByPackedKeys(packed.data(), packed.size());
-  TOLLIX_FUZZ_CHECK(Same(packed, taken ? want : records));
-  // Digits under four names fit one word for any store the program holds: 2 + 15 + 27 + 20 bits.
-  if (digits && fewNames && records.size() <= 32767) TOLLIX_FUZZ_CHECK(taken);
+  std::vector<UsageRecord> sorted = records;
+  tollix::SortRecords(sorted.data(), sorted.size());
+  TOLLIX_FUZZ_CHECK(Same(sorted, want));
 
   std::vector<UsageRecord> compared = records;
   tollix::SortByComparison(compared.data(), compared.size());

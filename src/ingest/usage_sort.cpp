@@ -1,5 +1,5 @@
-// The sort of the usage store: each record's key packed into one word and the words sorted by
-// their digits, or a comparison sort when a key does not fit; then every record moves once.
+// The sort of the usage store: stable by date and time (logs mostly are already, month after
+// month), then stable by forum, counting; every record then moves once.
 #include "ingest/usage_sort.h"
 
 #include <algorithm>
@@ -93,6 +93,17 @@ uint64_t BytesWord(const UsageRecord& record, size_t offset) {
   return word;
 }
 
+constexpr size_t kDateAt = offsetof(UsageRecord, dateText);
+constexpr size_t kTimeAt = offsetof(UsageRecord, timeText);
+
+// The date text, and the time text, as numbers that compare as the texts do byte by byte (the
+// time through the word that ends with it: one whole load, where a six-byte copy would go
+// through memory).
+uint64_t DateOrder(const UsageRecord& record) { return __builtin_bswap64(BytesWord(record, kDateAt)); }
+uint64_t TimeOrder(const UsageRecord& record) { return __builtin_bswap64(BytesWord(record, kTimeAt - 2)) & 0xFFFFFFFFFFFFu; }
+// Year and month, the date's first six characters.
+uint64_t MonthOrder(const UsageRecord& record) { return DateOrder(record) >> 16; }
+
 // Every byte of the word is a digit, "0" to "9".
 bool AllDigits(uint64_t word) {
   constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
@@ -107,21 +118,13 @@ uint64_t DigitsValue(uint64_t word) {
   return ((word & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
 }
 
-constexpr size_t kDateAt = offsetof(UsageRecord, dateText);
-constexpr size_t kTimeAt = offsetof(UsageRecord, timeText);
-// The time text as eight digits: the word ending with it, its first two bytes made zeros, which
-// change neither order nor value (one whole load; a six-byte copy would go through memory).
-uint64_t TimeDigits(const UsageRecord& record) { return (BytesWord(record, kTimeAt - 2) & ~uint64_t{0xFFFF}) | 0x3030u; }
-
-uint64_t Placed(uint64_t value, unsigned shift) { return shift >= 64 ? 0 : value << shift; }
-uint64_t Taken(uint64_t word, unsigned shift) { return shift >= 64 ? 0 : word >> shift; }
-
 // Sorts the words by their bits low to low + bits - 1, stably, least significant digit first,
 // with spare as room of the same size. Returns whichever of the two holds the result.
 uint64_t* RadixSort(uint64_t* words, uint64_t* spare, size_t count, unsigned low, unsigned bits) {
-  constexpr unsigned kMostDigitBits = 11;  // 2,048 counters a digit stay in the first-level cache
+  // Digits of about the size of the count: no more counters than words to spread.
+  const unsigned mostDigitBits = std::clamp(static_cast<unsigned>(std::bit_width(count)) - 1, 4u, 11u);
   if (bits == 0 || count < 2) return words;
-  const unsigned passes = (bits + kMostDigitBits - 1) / kMostDigitBits;
+  const unsigned passes = (bits + mostDigitBits - 1) / mostDigitBits;
   const unsigned width = (bits + passes - 1) / passes;
   const size_t buckets = size_t{1} << width;
   const uint64_t digitMask = buckets - 1;
@@ -144,108 +147,131 @@ uint64_t* RadixSort(uint64_t* words, uint64_t* spare, size_t count, unsigned low
   return words;
 }
 
-// Sorts a few words by their low bits (under mask) by insertion.
-void InsertionSort(uint64_t* words, size_t count, uint64_t mask) {
+// Sorts a few words by insertion.
+void InsertionSort(uint64_t* words, size_t count) {
   for (size_t i = 1; i < count; ++i) {
     const uint64_t word = words[i];
     size_t at = i;
-    for (; at > 0 && (words[at - 1] & mask) > (word & mask); --at) words[at] = words[at - 1];
+    for (; at > 0 && words[at - 1] > word; --at) words[at] = words[at - 1];
     words[at] = word;
   }
 }
 
-}  // namespace
-
-bool SortByPackedKeys(UsageRecord* records, size_t count) {
-  // Forum numbers go above bit 47 while the words are first filled, and positions fit 16 bits.
-  constexpr size_t kMostRecords = size_t{1} << 16;
-  if (count < 2) return true;
-  if (count > kMostRecords) return false;
-  const std::unique_ptr<uint64_t[]> words(new uint64_t[count]);
-  ForumNumbers forums;
+// Puts order[0..count) (the positions of the records of one run, ascending) into the order of
+// the records' date and time texts, equal ones by position. Digits are packed into one word a
+// record (date and time as distances from the run's smallest, then the place in the run) and
+// sorted by their bits; texts of other bytes are compared as they are.
+void SortRun(const UsageRecord* records, uint16_t* order, size_t count, std::vector<uint64_t>& keys,
+             std::vector<uint64_t>& spare) {
+  if (keys.size() < count) {
+    keys.resize(count);
+    spare.resize(count);
+  }
   uint64_t firstDate = UINT64_MAX, lastDate = 0, firstTime = UINT64_MAX, lastTime = 0;
-  // Logs come month after month, so the records mostly fall into runs of one month (year and
-  // month, the date over 100) in ascending order: then each run can be put in order on its own.
-  bool monthsAscend = true;
-  uint64_t runMonth = 0;
-  size_t runStart = 0, longestRun = 0;
-  // First each record's forum number, date and time as numbers (27 and 20 bits at most).
-  for (size_t i = 0; i < count; ++i) {
-    const uint64_t dateDigits = BytesWord(records[i], kDateAt), timeDigits = TimeDigits(records[i]);
-    if (!AllDigits(dateDigits) || !AllDigits(timeDigits)) return false;
-    const uint64_t date = DigitsValue(dateDigits), time = DigitsValue(timeDigits);
+  bool digits = true;
+  for (size_t k = 0; k < count; ++k) {
+    const UsageRecord& record = records[order[k]];
+    const uint64_t dateDigits = BytesWord(record, kDateAt);
+    // The time text as eight digits: two zeros in front change neither order nor value.
+    const uint64_t timeDigits = (BytesWord(record, kTimeAt - 2) & ~uint64_t{0xFFFF}) | 0x3030u;
+    digits = digits && AllDigits(dateDigits) && AllDigits(timeDigits);
+    const uint64_t date = DigitsValue(dateDigits), time = DigitsValue(timeDigits);  // 27 and 20 bits
     firstDate = std::min(firstDate, date);
     lastDate = std::max(lastDate, date);
     firstTime = std::min(firstTime, time);
     lastTime = std::max(lastTime, time);
-    if (date / 100 != runMonth) {
-      monthsAscend = monthsAscend && (i == 0 || date / 100 > runMonth);
-      longestRun = std::max(longestRun, i - runStart);
-      runMonth = date / 100;
-      runStart = i;
-    }
-    words[i] = (uint64_t{forums.NumberOf(NameWord(records[i]))} << 47) | (date << 20) | time;
+    keys[k] = (date << 20) | time;
   }
-  longestRun = monthsAscend ? std::max(longestRun, count - runStart) : count;
+  if (!digits) {
+    std::stable_sort(order, order + count, [records](uint16_t a, uint16_t b) {
+      return std::memcmp(records[a].dateText.data(), records[b].dateText.data(), kSortKeyLength - kDateAt) < 0;
+    });
+    return;
+  }
+  // At most 16 + 20 + 27 bits: a run never holds more than 65,536 records.
+  const unsigned placeBits = static_cast<unsigned>(std::bit_width(count - 1));
+  const unsigned timeBits = static_cast<unsigned>(std::bit_width(lastTime - firstTime));
+  const unsigned dateBits = static_cast<unsigned>(std::bit_width(lastDate - firstDate));
+  for (size_t k = 0; k < count; ++k) {
+    const uint64_t date = (keys[k] >> 20) - firstDate, time = (keys[k] & 0xFFFFF) - firstTime;
+    keys[k] = (((date << timeBits) | time) << placeBits) | k;
+  }
+  const uint64_t* sorted = keys.data();
+  if (count <= 32) {
+    InsertionSort(keys.data(), count);
+  } else {
+    sorted = RadixSort(keys.data(), spare.data(), count, placeBits, timeBits + dateBits);
+  }
+  const uint64_t placeMask = (uint64_t{1} << placeBits) - 1;
+  const uint16_t first = order[0];
+  for (size_t k = 0; k < count; ++k) order[k] = static_cast<uint16_t>(first + (sorted[k] & placeMask));
+}
 
-  // Then the key from the top: the name's rank among the names, the date and the time as
-  // distances from the smallest, and the position in the logs, which keeps equal keys in order
-  // and tells each record where it comes from.
+}  // namespace
+
+void SortRecords(UsageRecord* records, size_t count) {
+  // Positions are held in 16 bits.
+  constexpr size_t kMostRecords = size_t{1} << 16;
+  if (count < 2) return;
+  if (count > kMostRecords) {
+    SortByComparison(records, count);
+    return;
+  }
+  // First each record's forum number, the records of each forum counted, and whether the
+  // records are in order of date and time already, or else at least month after month.
+  const std::unique_ptr<uint16_t[]> forumOf(new uint16_t[count]);
+  ForumNumbers forums;
+  std::vector<uint32_t> forumSizes;
+  bool ordered = true, monthsAscend = true;
+  uint64_t lastDate = 0, lastTime = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t forum = forums.NumberOf(NameWord(records[i]));
+    if (forum == forumSizes.size()) forumSizes.push_back(0);
+    ++forumSizes[forum];
+    forumOf[i] = static_cast<uint16_t>(forum);
+    const uint64_t date = DateOrder(records[i]), time = TimeOrder(records[i]);
+    ordered = ordered && (i == 0 || date > lastDate || (date == lastDate && time >= lastTime));
+    monthsAscend = monthsAscend && (i == 0 || (date >> 16) >= (lastDate >> 16));
+    lastDate = date;
+    lastTime = time;
+  }
+
+  // Then, unless the logs gave it, the order of date and time: one month's run at a time (or
+  // all at once when the months do not ascend), each run that is not in order on its own.
+  std::unique_ptr<uint16_t[]> byMoment;
+  if (!ordered) {
+    byMoment.reset(new uint16_t[count]);
+    for (size_t i = 0; i < count; ++i) byMoment[i] = static_cast<uint16_t>(i);
+    std::vector<uint64_t> keys, spare;
+    for (size_t begin = 0; begin < count;) {
+      size_t end = begin + 1;
+      bool runOrdered = true;
+      for (; end < count && !(monthsAscend && MonthOrder(records[end]) != MonthOrder(records[begin])); ++end) {
+        const uint64_t date = DateOrder(records[end]), before = DateOrder(records[end - 1]);
+        runOrdered = runOrdered && (date > before || (date == before && TimeOrder(records[end]) >= TimeOrder(records[end - 1])));
+      }
+      if (!runOrdered) SortRun(records, &byMoment[begin], end - begin, keys, spare);
+      begin = end;
+    }
+  }
+
+  // Then by forum, stably: the forums' places in the order of their names, and each record's
+  // place counted off in the order of date and time.
   const std::vector<uint64_t>& names = forums.names();
   std::vector<uint32_t> byName(names.size());
   std::iota(byName.begin(), byName.end(), 0u);
-  const auto order = [&](uint32_t f) { return std::endian::native == std::endian::little ? __builtin_bswap64(names[f]) : names[f]; };
-  std::sort(byName.begin(), byName.end(), [&](uint32_t a, uint32_t b) { return order(a) < order(b); });
-  std::vector<uint32_t> rankOf(names.size());
-  for (uint32_t r = 0; r < byName.size(); ++r) rankOf[byName[r]] = r;
-
-  const auto width = [](uint64_t largest) { return static_cast<unsigned>(std::bit_width(largest)); };
-  const unsigned placeBits = width(count - 1);
-  const unsigned timeBits = width(lastTime - firstTime);
-  const unsigned dateBits = width(lastDate - firstDate);
-  const unsigned rankBits = width(names.size() - 1);
-  if (placeBits + timeBits + dateBits + rankBits > 64) return false;
-  const unsigned timeAt = placeBits, dateAt = timeAt + timeBits, rankAt = dateAt + dateBits;
-  for (size_t i = 0; i < count; ++i) {
-    const uint64_t w = words[i];
-    words[i] = Placed(rankOf[w >> 47], rankAt) | Placed(((w >> 20) & 0x7FFFFFF) - firstDate, dateAt) |
-               Placed((w & 0xFFFFF) - firstTime, timeAt) | i;
-  }
-
-  // By date and time, one month's run at a time (or all at once when the months do not
-  // ascend); runs already in order, as logs written in time order give them, are left alone.
-  const uint64_t byMoment = Placed(1, rankAt) - 1;  // date, time and position
-  std::unique_ptr<uint64_t[]> spare;
-  for (size_t begin = 0; begin < count;) {
-    size_t end = begin + 1;
-    bool ordered = true;
-    const uint64_t month = (((words[begin] >> dateAt) & (Placed(1, dateBits) - 1)) + firstDate) / 100;
-    for (; end < count; ++end) {
-      const uint64_t w = words[end];
-      if (monthsAscend && (((w >> dateAt) & (Placed(1, dateBits) - 1)) + firstDate) / 100 != month) break;
-      ordered = ordered && (w & byMoment) > (words[end - 1] & byMoment);
-    }
-    if (!ordered) {
-      if (end - begin <= 32) {
-        InsertionSort(&words[begin], end - begin, byMoment);
-      } else {
-        if (!spare) spare.reset(new uint64_t[longestRun]);
-        const uint64_t* sorted = RadixSort(&words[begin], spare.get(), end - begin, placeBits, rankAt - placeBits);
-        if (sorted != &words[begin]) std::memcpy(&words[begin], sorted, (end - begin) * sizeof(uint64_t));
-      }
-    }
-    begin = end;
-  }
-
-  // Then by forum, stably, counting the records of each rank; each record learns its place.
+  const auto nameOrder = [&](uint32_t f) { return std::endian::native == std::endian::little ? __builtin_bswap64(names[f]) : names[f]; };
+  std::sort(byName.begin(), byName.end(), [&](uint32_t a, uint32_t b) { return nameOrder(a) < nameOrder(b); });
+  std::vector<uint32_t> next(names.size());
+  uint32_t at = 0;
+  for (const uint32_t f : byName) at += std::exchange(forumSizes[f], at);
+  next.swap(forumSizes);
   const std::unique_ptr<uint16_t[]> sourceOf(new uint16_t[count]);
-  std::vector<uint32_t> next(names.size() + 1, 0);
-  for (size_t i = 0; i < count; ++i) ++next[Taken(words[i], rankAt) + 1];
-  for (size_t r = 1; r < next.size(); ++r) next[r] += next[r - 1];
-  const uint64_t placeMask = (uint64_t{1} << placeBits) - 1;
-  for (size_t i = 0; i < count; ++i) sourceOf[next[Taken(words[i], rankAt)]++] = static_cast<uint16_t>(words[i] & placeMask);
+  for (size_t k = 0; k < count; ++k) {
+    const size_t i = ordered ? k : byMoment[k];
+    sourceOf[next[forumOf[i]]++] = static_cast<uint16_t>(i);
+  }
   MoveIntoOrder(records, sourceOf.get(), count);
-  return true;
 }
 
 void SortByComparison(UsageRecord* records, size_t count) {
@@ -263,8 +289,7 @@ void SortByComparison(UsageRecord* records, size_t count) {
 void SortUsage(UsageStore& store) {
   const size_t count = store.RecordsHeld();
   if (count < 2) return;
-  UsageRecord* const first = &store.records[1];
-  if (!SortByPackedKeys(first, count)) SortByComparison(first, count);
+  SortRecords(&store.records[1], count);
 }
 
 }  // namespace tollix

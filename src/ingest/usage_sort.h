@@ -11,12 +11,12 @@ namespace tollix {
 // order they had (the order of the logs), in place.
 void SortUsage(UsageStore& store);
 
-// The two ways SortUsage takes, each giving that same order; the tests hold them against each
-// other. The packed way puts each record's key into one 64-bit word and sorts the words by
-// their digits; it declines, leaving the records as they are, when a key does not fit a word
-// (a date or time text that is not all digits, or too wide a spread of them).
-bool SortByPackedKeys(UsageRecord* records, size_t count);
-// The general way: a comparison sort of the record positions by the keys.
+// The same for any records in memory. Records that come in order of date and time, as logs
+// written in time order give them, are only counted off by forum; others are first put in that
+// order one month's run at a time, by their digits packed into one word a record.
+void SortRecords(UsageRecord* records, size_t count);
+// The general way, for the tests to hold the other against: a comparison sort of the record
+// positions by the keys, ties by position.
 void SortByComparison(UsageRecord* records, size_t count);
 
 }  // namespace tollix

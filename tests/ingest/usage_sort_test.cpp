@@ -1,5 +1,5 @@
-// The two ways of the sort, packed keys and the comparison sort, held against a straight stable
-// sort of the records by their 22-byte key, on stores made to meet the edges of each.
+// The sort and the comparison sort held against a straight stable sort of the records by their
+// 22-byte key, on stores made to meet the edges of each way the sort takes.
 #include "ingest/usage_sort.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,6 @@ Records MakeStore(size_t count, const std::function<void(size_t, std::string&, s
 struct SortCase {
   const char* what;
   Records records;
-  bool packed;  // whether the packed way takes the store
 };
 
 std::vector<SortCase> SortCases() {
@@ -80,88 +79,84 @@ std::vector<SortCase> SortCases() {
   const auto date = [&](uint32_t month, uint32_t day) { return "1994" + Digits(month, 2) + Digits(day, 2); };
   const auto anyTime = [&] { return Digits(below(24), 2) + Digits(below(60), 2) + Digits(below(60), 2); };
   std::vector<SortCase> cases;
-  const auto add = [&](const char* what, Records records, bool packed) { cases.push_back({what, std::move(records), packed}); };
+  const auto add = [&](const char* what, Records records) { cases.push_back({what, std::move(records)}); };
 
-  add("no records", {}, true);
-  add("one record", MakeStore(1, [&](size_t, auto& f, auto& d, auto& t) { f = "A"; d = date(3, 1); t = anyTime(); }), true);
+  add("no records", {});
+  add("one record", MakeStore(1, [&](size_t, auto& f, auto& d, auto& t) { f = "A"; d = date(3, 1); t = anyTime(); }));
   add("two records out of order",
-      MakeStore(2, [&](size_t i, auto& f, auto& d, auto& t) { f = i == 0 ? "B" : "A"; d = date(3, 1); t = "120000"; }), true);
+      MakeStore(2, [&](size_t i, auto& f, auto& d, auto& t) { f = i == 0 ? "B" : "A"; d = date(3, 1); t = "120000"; }));
   add("a year in time order, 150 forums", MakeStore(5000, [&](size_t i, auto& f, auto& d, auto& t) {
         f = Name(below(150));
         d = date(static_cast<uint32_t>(1 + i * 12 / 5000), static_cast<uint32_t>(1 + i % 28));
         t = Digits(static_cast<uint32_t>(i % 24), 2) + "0000";
-      }), true);
+      }));
   Records shuffled = MakeStore(6000, [&](size_t i, auto& f, auto& d, auto& t) {
     f = Name(below(40));
     d = date(static_cast<uint32_t>(1 + i / 500), 1 + below(28));
     t = anyTime();
   });
-  add("months in order, each month's lines shuffled", shuffled, true);
+  add("months in order, each month's lines shuffled", shuffled);
   std::shuffle(shuffled.begin(), shuffled.end(), random);
-  add("the whole year shuffled", shuffled, true);
+  add("the whole year shuffled", shuffled);
   add("months in reverse order", MakeStore(3000, [&](size_t i, auto& f, auto& d, auto& t) {
         f = Name(below(20));
         d = date(static_cast<uint32_t>(12 - i / 250), 1 + below(28));
         t = anyTime();
-      }), true);
-  add("all one forum", MakeStore(4000, [&](size_t, auto& f, auto& d, auto& t) { f = "SAME"; d = date(1 + below(12), 1 + below(28)); t = anyTime(); }), true);
+      }));
+  add("all one forum", MakeStore(4000, [&](size_t, auto& f, auto& d, auto& t) { f = "SAME"; d = date(1 + below(12), 1 + below(28)); t = anyTime(); }));
   add("all forums distinct", MakeStore(4000, [&](size_t i, auto& f, auto& d, auto& t) {
         f = Name(static_cast<uint32_t>((i * 7919) % 4000));
         d = date(1 + below(12), 1 + below(28));
         t = anyTime();
-      }), true);
+      }));
   add("ties: few keys, many records each", MakeStore(5000, [&](size_t, auto& f, auto& d, auto& t) {
         f = below(2) ? "X" : "Y";
         d = date(1 + below(2), 1);
         t = below(2) ? "000000" : "235959";
-      }), true);
+      }));
   add("one month's run longer than the insertion sort takes", MakeStore(40, [&](size_t i, auto& f, auto& d, auto& t) {
         f = "M";
         d = date(5, static_cast<uint32_t>(28 - i % 28));
         t = "000000";
-      }), true);
+      }));
   add("forum names with blanks, high bytes and NULs", MakeStore(3000, [&](size_t, auto& f, auto& d, auto& t) {
         const char bytes[] = {' ', '\0', 'A', 'a', '\x7F', '\x80', '\xFF', '0'};
         f.assign(8, ' ');
         for (char& c : f) c = bytes[below(sizeof bytes)];
         d = date(1 + below(12), 1 + below(28));
         t = anyTime();
-      }), true);
+      }));
   add("one record a second before all the others", MakeStore(100, [&](size_t i, auto& f, auto& d, auto& t) {
         f = "Z";
         d = date(2, 2);
         t = i == 50 ? "000000" : "000001";
-      }), true);
+      }));
   add("a short month run out of order", MakeStore(10, [&](size_t i, auto& f, auto& d, auto& t) {
         f = below(2) ? "P" : "Q";
         d = date(7, static_cast<uint32_t>(20 - i));
         t = anyTime();
-      }), true);
-  // 3,000 positions take 12 bits, dates from 00000000 to 99999999 27 and times up to 999999
-  // 20, so 32 names (5 bits) fill the word exactly and 33 names are one bit too many.
-  for (const uint32_t names : {32u, 33u}) {
-    add(names == 32 ? "a key of exactly 64 bits" : "a key of 65 bits", MakeStore(3000, [&](size_t i, auto& f, auto& d, auto& t) {
-          f = Name(static_cast<uint32_t>(i % names));
-          d = i == 0 ? "00000000" : i == 1 ? "99999999" : Digits(below(100000000), 8);
-          t = i == 0 ? "000000" : i == 1 ? "999999" : Digits(below(1000000), 6);
-        }), names == 32);
-  }
-  add("too wide for one word: 32,767 forums over ten thousand years",
+      }));
+  add("the widest digits: dates from 00000000 to 99999999, times to 999999", MakeStore(3000, [&](size_t i, auto& f, auto& d, auto& t) {
+        f = Name(static_cast<uint32_t>(i % 33));
+        d = i == 0 ? "99999999" : i == 1 ? "00000000" : Digits(below(100000000), 8);
+        t = i == 0 ? "999999" : i == 1 ? "000000" : Digits(below(1000000), 6);
+      }));
+  add("32,767 forums over ten thousand years",
       MakeStore(32767, [&](size_t i, auto& f, auto& d, auto& t) {
         f = Name(static_cast<uint32_t>(i));
         d = Digits(below(100000000), 8);
         t = Digits(below(1000000), 6);
-      }), false);
+      }));
   add("a blank date", MakeStore(2000, [&](size_t i, auto& f, auto& d, auto& t) {
         f = Name(below(10));
         d = i == 1234 ? "" : date(1 + below(12), 1 + below(28));
         t = anyTime();
-      }), false);
+      }));
   add("a time with a letter", MakeStore(2000, [&](size_t i, auto& f, auto& d, auto& t) {
         f = Name(below(10));
         d = date(1 + below(12), 1 + below(28));
         t = i == 7 ? "12:000" : anyTime();
-      }), false);
+      }));
   add("digits and the bytes next to them", MakeStore(3000, [&](size_t, auto& f, auto& d, auto& t) {
         const char bytes[] = {'/', '0', '5', '9', ':'};
         f = Name(below(5));
@@ -169,7 +164,7 @@ std::vector<SortCase> SortCases() {
         t.assign(6, '0');
         for (char& c : d) c = bytes[below(sizeof bytes)];
         for (char& c : t) c = bytes[below(sizeof bytes)];
-      }), false);
+      }));
   return cases;
 }
 
@@ -178,13 +173,9 @@ TEST(SortUsage, EveryWayGivesTheStraightSortsOrder) {
     SCOPED_TRACE(c.what);
     const Records want = StraightSort(c.records);
 
-    Records packed = c.records;
-    EXPECT_EQ(SortByPackedKeys(packed.data(), packed.size()), c.packed);
-    if (c.packed) {
-      EXPECT_TRUE(SameBytes(packed, want)) << FirstDifference(packed, want);
-    } else {
-      EXPECT_TRUE(SameBytes(packed, c.records)) << "declined, yet moved records";
-    }
+    Records sorted = c.records;
+    SortRecords(sorted.data(), sorted.size());
+    EXPECT_TRUE(SameBytes(sorted, want)) << FirstDifference(sorted, want);
 
     Records compared = c.records;
     SortByComparison(compared.data(), compared.size());
