@@ -47,42 +47,51 @@ uint64_t NameWord(const UsageRecord& record) {
   return word;
 }
 
-// Numbers the distinct forum names 0, 1, 2, ... in the order they first come. The table is kept
-// at most half full and doubles as names come, so that any number of names costs the same per
-// record.
+// Numbers the distinct forum names 0, 1, 2, ... in the order they first come, and counts the
+// records of each. The table is kept at most half full and doubles as names come, so that any
+// number of names costs the same per record.
 class ForumNumbers {
  public:
-  uint32_t NumberOf(uint64_t name) {
-    size_t slot = SlotOf(name);
-    if (slots_[slot] != 0) return slots_[slot] - 1;
-    if (2 * (names_.size() + 1) > slots_.size()) {
-      Grow();
-      slot = SlotOf(name);
+  uint32_t Count(uint64_t name) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = Home(name);; slot = (slot + 1) & mask) {
+      const uint32_t held = slots_[slot];
+      if (held == 0) return Add(name, slot);
+      if (names_[held - 1] == name) {
+        ++sizes_[held - 1];
+        return held - 1;
+      }
     }
-    names_.push_back(name);
-    slots_[slot] = static_cast<uint32_t>(names_.size());
-    return slots_[slot] - 1;
   }
   const std::vector<uint64_t>& names() const { return names_; }
+  std::vector<uint32_t>& sizes() { return sizes_; }
 
  private:
   static constexpr unsigned kFirstSlotBits = 10;
 
-  size_t SlotOf(uint64_t name) const {
-    const size_t mask = slots_.size() - 1;
-    size_t slot = static_cast<size_t>((name * 0x9E3779B97F4A7C15u) >> (64 - slotBits_));
-    while (slots_[slot] != 0 && names_[slots_[slot] - 1] != name) slot = (slot + 1) & mask;
-    return slot;
-  }
-  void Grow() {
-    ++slotBits_;
-    slots_.assign(size_t{1} << slotBits_, 0);
-    for (size_t i = 0; i < names_.size(); ++i) slots_[SlotOf(names_[i])] = static_cast<uint32_t>(i + 1);
+  size_t Home(uint64_t name) const { return static_cast<size_t>((name * 0x9E3779B97F4A7C15u) >> (64 - slotBits_)); }
+
+  uint32_t Add(uint64_t name, size_t slot) {
+    names_.push_back(name);
+    sizes_.push_back(1);
+    slots_[slot] = static_cast<uint32_t>(names_.size());
+    if (2 * names_.size() > slots_.size()) {
+      ++slotBits_;
+      slots_.assign(size_t{1} << slotBits_, 0);
+      const size_t mask = slots_.size() - 1;
+      for (size_t i = 0; i < names_.size(); ++i) {
+        size_t at = Home(names_[i]);
+        while (slots_[at] != 0) at = (at + 1) & mask;
+        slots_[at] = static_cast<uint32_t>(i + 1);
+      }
+    }
+    return static_cast<uint32_t>(names_.size() - 1);
   }
 
   unsigned slotBits_ = kFirstSlotBits;
   std::vector<uint32_t> slots_ = std::vector<uint32_t>(size_t{1} << kFirstSlotBits, 0);  // number + 1; 0 is empty
   std::vector<uint64_t> names_;
+  std::vector<uint32_t> sizes_;
 };
 
 // Eight bytes of the record from the offset, as one word with the first in the lowest byte.
@@ -122,7 +131,7 @@ uint64_t DigitsValue(uint64_t word) {
 // with spare as room of the same size. Returns whichever of the two holds the result.
 uint64_t* RadixSort(uint64_t* words, uint64_t* spare, size_t count, unsigned low, unsigned bits) {
   // Digits of about the size of the count: no more counters than words to spread.
-  const unsigned mostDigitBits = std::clamp(static_cast<unsigned>(std::bit_width(count)) - 1, 4u, 11u);
+  const unsigned mostDigitBits = std::clamp(static_cast<unsigned>(std::bit_width(count)), 4u, 12u);
   if (bits == 0 || count < 2) return words;
   const unsigned passes = (bits + mostDigitBits - 1) / mostDigitBits;
   const unsigned width = (bits + passes - 1) / passes;
@@ -157,11 +166,11 @@ void InsertionSort(uint64_t* words, size_t count) {
   }
 }
 
-// Puts order[0..count) (the positions of the records of one run, ascending) into the order of
-// the records' date and time texts, equal ones by position. Digits are packed into one word a
-// record (date and time as distances from the run's smallest, then the place in the run) and
-// sorted by their bits; texts of other bytes are compared as they are.
-void SortRun(const UsageRecord* records, uint16_t* order, size_t count, std::vector<uint64_t>& keys,
+// Puts order[0..count) into the order of the date and time texts of run[0..count), equal ones by
+// position; order holds first, first + 1, ... (the run's positions in the store). Digits are
+// packed into one word a record (date and time as distances from the run's smallest, then the
+// place in the run) and sorted by their bits; texts of other bytes are compared as they are.
+void SortRun(const UsageRecord* run, uint16_t* order, size_t count, std::vector<uint64_t>& keys,
              std::vector<uint64_t>& spare) {
   if (keys.size() < count) {
     keys.resize(count);
@@ -170,11 +179,10 @@ void SortRun(const UsageRecord* records, uint16_t* order, size_t count, std::vec
   uint64_t firstDate = UINT64_MAX, lastDate = 0, firstTime = UINT64_MAX, lastTime = 0;
   bool digits = true;
   for (size_t k = 0; k < count; ++k) {
-    const UsageRecord& record = records[order[k]];
-    const uint64_t dateDigits = BytesWord(record, kDateAt);
+    const uint64_t dateDigits = BytesWord(run[k], kDateAt);
     // The time text as eight digits: two zeros in front change neither order nor value.
-    const uint64_t timeDigits = (BytesWord(record, kTimeAt - 2) & ~uint64_t{0xFFFF}) | 0x3030u;
-    digits = digits && AllDigits(dateDigits) && AllDigits(timeDigits);
+    const uint64_t timeDigits = (BytesWord(run[k], kTimeAt - 2) & ~uint64_t{0xFFFF}) | 0x3030u;
+    digits &= AllDigits(dateDigits) & AllDigits(timeDigits);
     const uint64_t date = DigitsValue(dateDigits), time = DigitsValue(timeDigits);  // 27 and 20 bits
     firstDate = std::min(firstDate, date);
     lastDate = std::max(lastDate, date);
@@ -182,9 +190,10 @@ void SortRun(const UsageRecord* records, uint16_t* order, size_t count, std::vec
     lastTime = std::max(lastTime, time);
     keys[k] = (date << 20) | time;
   }
+  const uint16_t first = order[0];
   if (!digits) {
-    std::stable_sort(order, order + count, [records](uint16_t a, uint16_t b) {
-      return std::memcmp(records[a].dateText.data(), records[b].dateText.data(), kSortKeyLength - kDateAt) < 0;
+    std::stable_sort(order, order + count, [run, first](uint16_t a, uint16_t b) {
+      return std::memcmp(run[a - first].dateText.data(), run[b - first].dateText.data(), kSortKeyLength - kDateAt) < 0;
     });
     return;
   }
@@ -203,7 +212,6 @@ void SortRun(const UsageRecord* records, uint16_t* order, size_t count, std::vec
     sorted = RadixSort(keys.data(), spare.data(), count, placeBits, timeBits + dateBits);
   }
   const uint64_t placeMask = (uint64_t{1} << placeBits) - 1;
-  const uint16_t first = order[0];
   for (size_t k = 0; k < count; ++k) order[k] = static_cast<uint16_t>(first + (sorted[k] & placeMask));
 }
 
@@ -221,17 +229,13 @@ void SortRecords(UsageRecord* records, size_t count) {
   // records are in order of date and time already, or else at least month after month.
   const std::unique_ptr<uint16_t[]> forumOf(new uint16_t[count]);
   ForumNumbers forums;
-  std::vector<uint32_t> forumSizes;
   bool ordered = true, monthsAscend = true;
-  uint64_t lastDate = 0, lastTime = 0;
+  uint64_t lastDate = 0, lastTime = 0;  // no text is below all zeros
   for (size_t i = 0; i < count; ++i) {
-    const uint32_t forum = forums.NumberOf(NameWord(records[i]));
-    if (forum == forumSizes.size()) forumSizes.push_back(0);
-    ++forumSizes[forum];
-    forumOf[i] = static_cast<uint16_t>(forum);
+    forumOf[i] = static_cast<uint16_t>(forums.Count(NameWord(records[i])));
     const uint64_t date = DateOrder(records[i]), time = TimeOrder(records[i]);
-    ordered = ordered && (i == 0 || date > lastDate || (date == lastDate && time >= lastTime));
-    monthsAscend = monthsAscend && (i == 0 || (date >> 16) >= (lastDate >> 16));
+    ordered &= (date > lastDate) | ((date == lastDate) & (time >= lastTime));
+    monthsAscend &= (date >> 16) >= (lastDate >> 16);
     lastDate = date;
     lastTime = time;
   }
@@ -244,13 +248,19 @@ void SortRecords(UsageRecord* records, size_t count) {
     for (size_t i = 0; i < count; ++i) byMoment[i] = static_cast<uint16_t>(i);
     std::vector<uint64_t> keys, spare;
     for (size_t begin = 0; begin < count;) {
-      size_t end = begin + 1;
+      const uint64_t month = MonthOrder(records[begin]);
+      uint64_t lastDate = DateOrder(records[begin]), lastTime = TimeOrder(records[begin]);
       bool runOrdered = true;
-      for (; end < count && !(monthsAscend && MonthOrder(records[end]) != MonthOrder(records[begin])); ++end) {
-        const uint64_t date = DateOrder(records[end]), before = DateOrder(records[end - 1]);
-        runOrdered = runOrdered && (date > before || (date == before && TimeOrder(records[end]) >= TimeOrder(records[end - 1])));
+      size_t end = begin + 1;
+      for (; end < count; ++end) {
+        const uint64_t date = DateOrder(records[end]);
+        if (monthsAscend && (date >> 16) != month) break;
+        const uint64_t time = TimeOrder(records[end]);
+        runOrdered &= (date > lastDate) | ((date == lastDate) & (time >= lastTime));
+        lastDate = date;
+        lastTime = time;
       }
-      if (!runOrdered) SortRun(records, &byMoment[begin], end - begin, keys, spare);
+      if (!runOrdered) SortRun(&records[begin], &byMoment[begin], end - begin, keys, spare);
       begin = end;
     }
   }
@@ -262,10 +272,9 @@ void SortRecords(UsageRecord* records, size_t count) {
   std::iota(byName.begin(), byName.end(), 0u);
   const auto nameOrder = [&](uint32_t f) { return std::endian::native == std::endian::little ? __builtin_bswap64(names[f]) : names[f]; };
   std::sort(byName.begin(), byName.end(), [&](uint32_t a, uint32_t b) { return nameOrder(a) < nameOrder(b); });
-  std::vector<uint32_t> next(names.size());
+  std::vector<uint32_t>& next = forums.sizes();
   uint32_t at = 0;
-  for (const uint32_t f : byName) at += std::exchange(forumSizes[f], at);
-  next.swap(forumSizes);
+  for (const uint32_t f : byName) at += std::exchange(next[f], at);
   const std::unique_ptr<uint16_t[]> sourceOf(new uint16_t[count]);
   for (size_t k = 0; k < count; ++k) {
     const size_t i = ordered ? k : byMoment[k];
