@@ -249,16 +249,16 @@ void SortRecords(UsageRecord* records, size_t count) {
     std::vector<uint64_t> keys, spare;
     for (size_t begin = 0; begin < count;) {
       const uint64_t month = MonthOrder(records[begin]);
-      uint64_t lastDate = DateOrder(records[begin]), lastTime = TimeOrder(records[begin]);
+      uint64_t dateBefore = DateOrder(records[begin]), timeBefore = TimeOrder(records[begin]);
       bool runOrdered = true;
       size_t end = begin + 1;
       for (; end < count; ++end) {
         const uint64_t date = DateOrder(records[end]);
         if (monthsAscend && (date >> 16) != month) break;
         const uint64_t time = TimeOrder(records[end]);
-        runOrdered &= (date > lastDate) | ((date == lastDate) & (time >= lastTime));
-        lastDate = date;
-        lastTime = time;
+        runOrdered &= (date > dateBefore) | ((date == dateBefore) & (time >= timeBefore));
+        dateBefore = date;
+        timeBefore = time;
       }
       if (!runOrdered) SortRun(&records[begin], &byMoment[begin], end - begin, keys, spare);
       begin = end;
