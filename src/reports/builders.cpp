@@ -136,7 +136,7 @@ void BuildMonthsForYear(ProgramState& state) {
     const uint64_t name = NameWord(record);
     uint16_t month;
     std::memcpy(&month, &record.dateText[kMonthAt], sizeof month);
-    if (name != runName || month != runMonth) {
+    if (((name ^ runName) | (month ^ runMonth)) != 0) {  // one branch a record
       run.AddTo(state.reports, line);
       if (name != runName) prices = PricesForForum(state.setup, record.forumName);
       runName = name;
