@@ -47,8 +47,9 @@ def peak_in_terminal(time_tool, tollix, logs):
     if not tmux_available():
         return None, "no tmux"
     files = sorted(str(path) for path in Path(logs).glob("AUTOSIG.*"))
-    command = f"{shlex.quote(time_tool)} -v -o peak.txt {shlex.quote(str(tollix))}"
-    with Tollix(str(tollix), copy=files, command=command) as t:
+    tollix = os.path.abspath(tollix)
+    command = f"{shlex.quote(time_tool)} -v -o peak.txt {shlex.quote(tollix)}"
+    with Tollix(tollix, copy=files, command=command) as t:
         t.wait_for("Forum limit reached")
         t.send("Enter")
         t.wait_for("Select Option with")

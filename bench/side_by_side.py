@@ -137,11 +137,17 @@ def sums_agree(program_totals, sums_output):
 
 
 def spread(values, show):
-    return f"{show(min(values))} / {show(statistics.median(values))} / {show(max(values))}"
+    """min / median / max, all three in the unit that suits the median."""
+    middle = statistics.median(values)
+    return " / ".join(show(v, middle) for v in (min(values), middle, max(values)))
 
 
-def show_time(seconds):
-    return f"{seconds / MS:.2f} ms" if seconds >= 0.1 * MS else f"{seconds / US:.1f} us"
+def show_time(seconds, scale):
+    return f"{seconds / MS:.2f} ms" if scale >= 0.1 * MS else f"{seconds / US:.1f} us"
+
+
+def show_megabytes(size, _):
+    return f"{size / 1e6:.2f} MB"
 
 
 def main():
@@ -189,8 +195,12 @@ def main():
             if not agree[kind]:
                 print(f"\nThe totals differ on the {kind} logs:\n" + "\n".join(f"{n}:\n{o}" for n, o in output.items()))
         time_tool = gnu_time()
-        peaks["tollix-headless"] = peak_of_command(time_tool, commands["tollix-headless"], logs["time_order"])
-        peaks["tollix in a terminal"] = peak_in_terminal(time_tool, build_dir / "tollix", logs["time_order"])
+        for name, measure, runs in (
+                ("tollix-headless", lambda: peak_of_command(time_tool, commands["tollix-headless"], logs["time_order"]), 5),
+                ("tollix in a terminal", lambda: peak_in_terminal(time_tool, build_dir / "tollix", logs["time_order"]), 3)):
+            measured = [measure() for _ in range(runs)]
+            sizes = [peak for peak, _ in measured if peak is not None]
+            peaks[name] = (sizes, measured[0][1]) if len(sizes) == runs else (None, measured[0][1])
 
     rows, missed = [], []
 
@@ -214,11 +224,12 @@ def main():
             row(f"{kind}: ratio {program} / program", f"{min(paired):.1f}x / {ratio:.1f}x / {max(paired):.1f}x",
                 f">= {target:.0f}x", ratio >= target)
         row(f"{kind}: totals of all three", "identical" if agree[kind] else "DIFFERENT", "identical", agree[kind])
-    for name, (peak, how) in peaks.items():
-        if peak is None:
+    for name, (sizes, how) in peaks.items():
+        if sizes is None:
             row(f"peak memory, {name}", f"not measured: {how}")
         else:
-            row(f"peak memory, {name} ({how})", f"{peak / 1e6:.2f} MB", "< 3.5 MB", peak < MEMORY_TARGET)
+            row(f"peak memory, {name} ({how})", spread(sizes, show_megabytes), "< 3.5 MB",
+                statistics.median(sizes) < MEMORY_TARGET)
 
     print(f"\nFull-size logs: {RECORDS} records, {FORUMS} forums; awk is {awk_name} ({awk}).")
     print("Figures are min / median / max; a target is met by the median. Whole programs were timed by")
