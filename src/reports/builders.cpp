@@ -125,29 +125,27 @@ void BuildMonthsForYear(ProgramState& state) {
   ClearReportLines(state.reports);
   const RecordRange records = StoredRecords(state.ingest.store);
   // A run is the records of one forum (for the prices) and one month text (for the line); the
-  // sort by forum and date makes both runs long.
-  uint64_t runName = NameBefore(records);
-  uint16_t runMonth = 0;
-  ForumPrices prices;
-  int line = 0;
-  UsageRun run;
-  for (UsageRecord* at = records.first; at != records.last; ++at) {
-    UsageRecord& record = *at;
-    const uint64_t name = NameWord(record);
-    uint16_t month;
-    std::memcpy(&month, &record.dateText[kMonthAt], sizeof month);
-    if (((name ^ runName) | (month ^ runMonth)) != 0) {  // one branch a record
-      run.AddTo(state.reports, line);
-      if (name != runName) prices = PricesForForum(state.setup, record.forumName);
-      runName = name;
-      runMonth = month;
-      const int number = ReadWholeNumber(std::string_view(&record.dateText[kMonthAt], 2));
+  // sort by forum and date makes both runs long. The prices are a constant of the forum's run,
+  // so the compiler may keep them in registers while the records' minutes are written.
+  for (UsageRecord* at = records.first; at != records.last;) {
+    const uint64_t name = NameWord(*at);
+    const ForumPrices prices = PricesForForum(state.setup, at->forumName);
+    while (at != records.last && NameWord(*at) == name) {
+      uint16_t month;
+      std::memcpy(&month, &at->dateText[kMonthAt], sizeof month);
+      const int number = ReadWholeNumber(std::string_view(&at->dateText[kMonthAt], 2));
       // A date without a month from 1 to 12 belongs to no line but still counts in the totals.
-      line = number >= 1 && number <= kMonthCount ? number : 0;
+      const int line = number >= 1 && number <= kMonthCount ? number : 0;
+      UsageRun run;
+      for (; at != records.last; ++at) {
+        uint16_t next;
+        std::memcpy(&next, &at->dateText[kMonthAt], sizeof next);
+        if (((NameWord(*at) ^ name) | (next ^ month)) != 0) break;
+        run.Add(*at, prices);
+      }
+      run.AddTo(state.reports, line);
     }
-    run.Add(record, prices);
   }
-  run.AddTo(state.reports, line);
 }
 
 }  // namespace tollix
