@@ -13,7 +13,7 @@ namespace tollix::bench {
 
 namespace {
 
-std::filesystem::path MakeLogDirectory() {
+std::filesystem::path MakeLogDirectory(bool shuffled) {
   std::string pattern = (std::filesystem::temp_directory_path() / "tollix-bench-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     std::perror("tollix_bench: cannot make a temporary directory");
@@ -21,21 +21,23 @@ std::filesystem::path MakeLogDirectory() {
   }
   const std::filesystem::path directory = pattern;
   std::string error;
-  const tools::LogOptions options{.records = kFullRecords, .forums = kFullForums, .seed = 1, .year = 1994};
+  const tools::LogOptions options{
+      .records = kFullRecords, .forums = kFullForums, .seed = 1, .year = 1994, .shuffled = shuffled};
   if (!tools::WriteLogs(options, directory, error)) {
     std::fprintf(stderr, "tollix_bench: %s\n", error.c_str());
     std::exit(1);
   }
-  std::filesystem::current_path(directory);
   return directory;
 }
 
-struct LogDirectory {
-  std::filesystem::path path = MakeLogDirectory();
-  ~LogDirectory() {
+struct LogDirectories {
+  std::filesystem::path timeOrder = MakeLogDirectory(false);
+  std::filesystem::path shuffled = MakeLogDirectory(true);
+  ~LogDirectories() {
     std::error_code ignored;
     std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-    std::filesystem::remove_all(path, ignored);
+    std::filesystem::remove_all(timeOrder, ignored);
+    std::filesystem::remove_all(shuffled, ignored);
   }
 };
 
@@ -46,14 +48,14 @@ void BenchRig::Load() {
   LoadUsage(state);
 }
 
-const std::filesystem::path& FullSizeLogs() {
-  static const LogDirectory directory;
-  return directory.path;
+void UseFullSizeLogs(LogOrder order) {
+  static const LogDirectories directories;
+  std::filesystem::current_path(order == LogOrder::kTimeOrder ? directories.timeOrder : directories.shuffled);
 }
 
 BenchRig& LoadedRig() {
   static BenchRig* rig = [] {
-    FullSizeLogs();
+    UseFullSizeLogs(LogOrder::kTimeOrder);
     auto* loaded = new BenchRig;
     loaded->Load();
     if (loaded->state.ingest.store.count != kFullRecords || loaded->state.ingest.forums.count != kForumCapacity) {

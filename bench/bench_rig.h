@@ -1,6 +1,6 @@
-// What every benchmark stands on: the full-size logs, made once into a temporary directory that
-// is the current directory while the benchmarks run, and a whole program state on the scripted
-// terminal with an in-memory printer.
+// What every benchmark stands on: the full-size logs, made once into temporary directories (one
+// with each month's lines in time order as a navigator writes them, one with them shuffled), and
+// a whole program state on the scripted terminal with an in-memory printer.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +16,8 @@ namespace tollix::bench {
 inline constexpr int kFullRecords = 32'766;
 inline constexpr int kFullForums = 150;
 
+enum class LogOrder { kTimeOrder, kShuffled };
+
 struct BenchRig {
   BenchRig() { program.system.freeMemory = 4'000'000'000u; }
   ScriptedTerminal terminal;
@@ -27,10 +29,11 @@ struct BenchRig {
   void Load();
 };
 
-// Makes the logs on first use and changes into their directory; later calls only return it.
-const std::filesystem::path& FullSizeLogs();
+// Makes both sets of logs on first use and changes into the directory of the one asked for.
+void UseFullSizeLogs(LogOrder order);
 
-// A state loaded from the full-size logs once, shared by the benchmarks that only read it.
+// A state loaded from the full-size logs in time order once, shared by the benchmarks that
+// only read it.
 BenchRig& LoadedRig();
 
 }  // namespace tollix::bench

@@ -1,19 +1,19 @@
-// Loading: read and parse the twelve full-size logs, sort the records, build the forum table.
+// Loading: read and parse the twelve full-size logs, sort the records, build the forum table;
+// on logs in time order, as a navigator writes them, and on logs shuffled within each month.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
-#include <tuple>
 
 #include "bench_rig.h"
+#include "ingest/log_reader.h"
 #include "ingest/usage_sort.h"
 #include "ingest/usage_store.h"
 
 namespace tollix::bench {
 namespace {
 
-void BM_LoadUsage(benchmark::State& state) {
-  FullSizeLogs();
+void BM_LoadUsage(benchmark::State& state, LogOrder order) {
+  UseFullSizeLogs(order);
   std::unique_ptr<BenchRig> rig;
   for (auto _ : state) {
     state.PauseTiming();
@@ -25,17 +25,16 @@ void BM_LoadUsage(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * rig->state.ingest.store.count);
 }
-BENCHMARK(BM_LoadUsage)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadUsage, time_order, LogOrder::kTimeOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadUsage, shuffled, LogOrder::kShuffled)->Unit(benchmark::kMillisecond);
 
-// The sort alone, on the records in the order the logs hold them.
-void BM_SortUsage(benchmark::State& state) {
-  const UsageStore& loaded = LoadedRig().state.ingest.store;
-  UsageStore unsorted = loaded;
-  // Back into log order (date and time), which is what the sort meets after reading.
-  std::sort(unsorted.records.begin() + 1, unsorted.records.begin() + 1 + unsorted.count,
-            [](const UsageRecord& a, const UsageRecord& b) {
-              return std::tie(a.dateText, a.timeText) < std::tie(b.dateText, b.timeText);
-            });
+// The sort alone, on the records in the order the logs give them.
+void BM_SortUsage(benchmark::State& state, LogOrder order) {
+  UseFullSizeLogs(order);
+  BenchRig read;
+  SizeUsageStore(read.state);
+  for (int month = 1; month <= 12; ++month) ReadMonthLog(read.state, month);
+  const UsageStore& unsorted = read.state.ingest.store;
   UsageStore store;
   for (auto _ : state) {
     state.PauseTiming();
@@ -46,7 +45,8 @@ void BM_SortUsage(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * unsorted.count);
 }
-BENCHMARK(BM_SortUsage)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortUsage, time_order, LogOrder::kTimeOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortUsage, shuffled, LogOrder::kShuffled)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tollix::bench

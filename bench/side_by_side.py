@@ -1,17 +1,20 @@
 #!/usr/bin/env python3
-"""`make bench`: the Google Benchmark suite, then the whole program against an awk program.
+"""`make bench`: the Google Benchmark suite, then the whole program against two awk programs.
 
-Builds a Release tree with the benchmarks, runs the suite on full-size generated logs (32,766
-records, 150 forums), then times tollix-headless (load, then quit) against bench/forum_totals.awk
-on the same logs, checks that both give the same yearly forum totals, measures the program's peak
-memory, and prints each figure next to its target. A missed target is reported, not failed; only
-differing totals (a wrong answer) or a broken build make the script fail.
+Builds a Release tree with the benchmarks and runs the suite on full-size generated logs
+(32,766 records, 150 forums), once with each month's lines in time order and once shuffled
+within each month. On the same two sets of logs it then times tollix-headless (load, the yearly
+forum report, quit) against bench/forum_sums.awk (the simplest awk program that sums minutes and
+cost per forum) and bench/forum_totals.awk (a faithful port of the program's rules), taking
+turns run by run, checks that all three give the same totals, and measures the peak memory of
+tollix-headless and of the real program in a terminal (tmux). Every figure is printed as
+min / median / max next to its target. A missed target is reported, not failed; only differing
+totals (a wrong answer) or a broken build make the script fail.
 """
 
 import argparse
 import json
 import os
-import re
 import shutil
 import statistics
 import subprocess
@@ -20,29 +23,31 @@ import tempfile
 import time
 from pathlib import Path
 
+from peak_memory import gnu_time, peak_of_command, peak_in_terminal
+
 ROOT = Path(__file__).resolve().parent.parent
-AWK_PROGRAM = ROOT / "bench" / "forum_totals.awk"
+BENCH = ROOT / "bench"
 RECORDS, FORUMS, SEED, YEAR = 32766, 150, 1, 1994
-MONTHS = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"]
-LOG_NAMES = [f"AUTOSIG.{m}" for m in MONTHS]
+LOG_NAMES = [f"AUTOSIG.{m}" for m in "JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC".split()]
+KINDS = ["time_order", "shuffled"]
 
-# More than 99 forums bring the forum-limit notice during the load, which takes one key.
-NOTICE_KEYS = ["ENTER"] if FORUMS > 99 else []
-LOAD_AND_QUIT = NOTICE_KEYS + ["ESC"]
-YEAR_REPORT_THEN_QUIT = NOTICE_KEYS + ["ENTER", "ESC", "ESC"]
+# More than 99 forums bring the forum-limit notice during the load, which takes one key; then the
+# yearly forum report, out of it, and QUIT.
+YEAR_REPORT_THEN_QUIT = (["ENTER"] if FORUMS > 99 else []) + ["ENTER", "ESC", "ESC"]
 
-MS = 1e-3
-US = 1e-6
-BENCH_TARGETS = [
-    # (benchmark, target in seconds, label)
-    ("BM_LoadUsage", 5 * MS, "< 5 ms"),
-    ("BM_BuildForumsByYear", 1 * MS, "< 1 ms"),
-    ("BM_BuildForumsForMonth", 1 * MS, "< 1 ms"),
-    ("BM_BuildForumsForDay", 1 * MS, "< 1 ms"),
-    ("BM_BuildMonthsForYear", 1 * MS, "< 1 ms"),
+MS, US = 1e-3, 1e-6
+BENCH_TARGETS = [  # (benchmark, target in seconds, label); the others are shown without one
+    ("BM_LoadUsage/time_order", 1.5 * MS, "< 1.5 ms"),
+    ("BM_LoadUsage/shuffled", 1.5 * MS, "< 1.5 ms"),
+    ("BM_BuildForumsByYear", 0.1 * MS, "< 0.1 ms"),
+    ("BM_BuildForumsForMonth", 0.1 * MS, "< 0.1 ms"),
+    ("BM_BuildForumsForDay", 0.1 * MS, "< 0.1 ms"),
+    ("BM_BuildMonthsForYear", 0.1 * MS, "< 0.1 ms"),
 ]
-RATIO_TARGET = 5.0
-MEMORY_TARGET_BYTES = 8_000_000  # 8 MB, counted in decimal to be on the strict side
+# The faithful port is about three times slower than the simplest program, so its ratio's target
+# is three times the other's.
+RATIO_TARGETS = {"forum_sums.awk": 5.0, "forum_totals.awk": 15.0}
+MEMORY_TARGET = 3_500_000  # bytes, counted in decimal to be on the strict side
 
 
 def run(command, **kwargs):
@@ -54,171 +59,191 @@ def build(build_dir, jobs):
     run(["cmake", "-S", ROOT, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release", "-DTOLLIX_BENCH=ON",
          "-DTOLLIX_TESTS=OFF"], stdout=subprocess.DEVNULL)
     run(["cmake", "--build", build_dir, "-j", str(jobs), "--target", "tollix_bench", "tollix-headless",
-         "tollix-make-logs"])
+         "tollix-make-logs", "tollix"])
 
 
 def run_suite(bench, repetitions):
-    """Runs the suite (its own table goes to the terminal) and returns the medians in seconds."""
+    """Runs the suite (its own table goes to the terminal); each benchmark's repetitions in seconds."""
     with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as out:
         json_path = out.name
     try:
-        run([bench, f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
+        run([bench, f"--benchmark_repetitions={repetitions}", "--benchmark_display_aggregates_only=true",
              f"--benchmark_out={json_path}", "--benchmark_out_format=json"])
         data = json.loads(Path(json_path).read_text())
     finally:
         os.unlink(json_path)
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-    medians = {}
+    times = {}
     for entry in data["benchmarks"]:
-        if entry.get("aggregate_name") == "median":
-            medians[entry["run_name"]] = entry["real_time"] * scale[entry["time_unit"]]
-    return medians
+        if entry.get("run_type") == "iteration":
+            times.setdefault(entry["run_name"], []).append(entry["real_time"] * scale[entry["time_unit"]])
+    return times
 
 
-def timed(command, cwd, env=None):
-    start = time.perf_counter()
-    result = subprocess.run(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    elapsed = time.perf_counter() - start
-    if result.returncode != 0:
-        sys.exit(f"{command[0]} ended with status {result.returncode}: {result.stderr.decode(errors='replace')}")
+def timed(command, cwd, env):
+    """Wall time of one run, started as cheaply as Python can: posix_spawn, output to /dev/null."""
+    null = os.open(os.devnull, os.O_RDWR)
+    try:
+        actions = [(os.POSIX_SPAWN_DUP2, null, 0), (os.POSIX_SPAWN_DUP2, null, 1), (os.POSIX_SPAWN_DUP2, null, 2)]
+        here = os.getcwd()
+        os.chdir(cwd)
+        try:
+            start = time.perf_counter()
+            pid = os.posix_spawn(command[0], command, env, file_actions=actions)
+            _, status = os.waitpid(pid, 0)
+            elapsed = time.perf_counter() - start
+        finally:
+            os.chdir(here)
+    finally:
+        os.close(null)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{' '.join(command)} ended with status {os.waitstatus_to_exitcode(status)} in {cwd}")
     return elapsed
 
 
-def awk_command():
-    awk = os.environ.get("AWK") or shutil.which("awk")
+def find_awk():
+    """The awk to time: $AWK, else mawk, gawk or awk, whichever is found first; and its name."""
+    awk = os.environ.get("AWK") or shutil.which("mawk") or shutil.which("gawk") or shutil.which("awk")
     if not awk:
         sys.exit("no awk found (set AWK=...)")
-    return [awk, "-f", str(AWK_PROGRAM)] + LOG_NAMES
-
-
-def awk_name(awk):
+    awk = shutil.which(awk) or awk
     for flag in (["--version"], ["-W", "version"]):
         result = subprocess.run([awk] + flag, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, timeout=10)
         if result.returncode == 0 and result.stdout:
-            return result.stdout.decode(errors="replace").splitlines()[0].strip()
-    return os.path.basename(awk)
+            return awk, result.stdout.decode(errors="replace").splitlines()[0].strip()
+    return awk, os.path.basename(awk)
 
 
-def gnu_time():
-    """The path of GNU time, installing it when running as root on a Debian-like machine."""
-    path = shutil.which("time", path="/usr/bin:/bin") or None
-    if path:
-        return path
-    if os.geteuid() == 0 and shutil.which("apt-get"):
-        print("GNU time is missing; installing the 'time' package", flush=True)
-        subprocess.run(["apt-get", "install", "-y", "-qq", "time"], stdout=subprocess.DEVNULL)
-        return shutil.which("time", path="/usr/bin:/bin")
-    return None
+def forum_name(raw):
+    """A forum name of the logs as the program holds it: "*" a blank, cut or padded to 8."""
+    return raw.replace("*", " ")[:8].ljust(8)
 
 
-def peak_memory(command, cwd):
-    """Peak resident set size in bytes, and how it was measured."""
-    time_path = gnu_time()
-    if time_path:
-        result = subprocess.run([time_path, "-v"] + command, cwd=cwd, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE, check=True)
-        match = re.search(rb"Maximum resident set size \(kbytes\): (\d+)", result.stderr)
-        if match:
-            return int(match.group(1)) * 1024, "GNU time -v"
-    # A fresh interpreter whose only child is the program: its children's peak is the program's.
-    probe = ("import resource, subprocess, sys\n"
-             "subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)\n"
-             "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n")
-    result = subprocess.run([sys.executable, "-c", probe] + command, cwd=cwd, stdout=subprocess.PIPE, check=True)
-    return int(result.stdout.split()[-1]) * 1024, "getrusage (GNU time not available)"
+def sums_agree(program_totals, sums_output):
+    """The simplest program's sums against the yearly report: each forum line, CatchAll, Total."""
+    sums = {}
+    for line in sums_output.splitlines():
+        name, minutes, cost = line.rsplit("|", 2)
+        old = sums.get(forum_name(name), (0, 0))
+        sums[forum_name(name)] = (old[0] + int(minutes), old[1] + int(cost))
+    lines = [line.split("|") for line in program_totals.splitlines()]
+    named = {fields[0]: (int(fields[5]), int(fields[6])) for fields in lines[1:-1]}
+    rest = [v for name, v in sums.items() if name not in named]
+    catch_all = (sum(v[0] for v in rest), sum(v[1] for v in rest))
+    total = (sum(v[0] for v in sums.values()), sum(v[1] for v in sums.values()))
+    return (all(sums.get(name) == value for name, value in named.items())
+            and (int(lines[0][5]), int(lines[0][6])) == catch_all and (int(lines[-1][5]), int(lines[-1][6])) == total)
 
 
-def show_time(seconds):
-    if seconds >= 1:
-        return f"{seconds:.2f} s"
-    if seconds >= MS:
-        return f"{seconds / MS:.2f} ms"
-    return f"{seconds / US:.1f} us"
+def spread(values, show):
+    """min / median / max, all three in the unit that suits the median."""
+    middle = statistics.median(values)
+    return " / ".join(show(v, middle) for v in (min(values), middle, max(values)))
+
+
+def show_time(seconds, scale):
+    return f"{seconds / MS:.2f} ms" if scale >= 0.1 * MS else f"{seconds / US:.1f} us"
+
+
+def show_megabytes(size, _):
+    return f"{size / 1e6:.2f} MB"
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=str(ROOT / "build-bench"), help="Release build tree (default build-bench)")
-    parser.add_argument("--runs", type=int, default=7, help="timed runs of each whole program (default 7)")
-    parser.add_argument("--repetitions", type=int, default=5, help="repetitions of each benchmark (default 5)")
+    parser.add_argument("--runs", type=int, default=21, help="timed runs of each whole program on each log set (21)")
+    parser.add_argument("--repetitions", type=int, default=7, help="repetitions of each benchmark (default 7)")
     parser.add_argument("--skip-build", action="store_true", help="use the build tree as it is")
-    parser.add_argument("--skip-suite", action="store_true", help="only the side-by-side part")
+    parser.add_argument("--skip-suite", action="store_true", help="only the whole programs")
     args = parser.parse_args()
 
     build_dir = Path(args.build).resolve()
     if not args.skip_build:
         build(build_dir, os.cpu_count() or 2)
-    bench = build_dir / "bench" / "tollix_bench"
-    headless = build_dir / "tools" / "tollix-headless"
-    make_logs = build_dir / "tools" / "tollix-make-logs"
+    headless = str(build_dir / "tools" / "tollix-headless")
+    suite = {} if args.skip_suite else run_suite(build_dir / "bench" / "tollix_bench", args.repetitions)
 
-    medians = {} if args.skip_suite else run_suite(bench, args.repetitions)
-
-    awk_env = dict(os.environ, LC_ALL="C")
-    awk = awk_command()
-    with tempfile.TemporaryDirectory(prefix="tollix-side-by-side-") as logs:
-        run([make_logs, "--records", RECORDS, "--forums", FORUMS, "--seed", SEED, "--year", YEAR, "--dir", logs])
-        program = [str(headless)] + LOAD_AND_QUIT
-
-        # The first run creates TOLLIX.CNF; both warm the page cache.
-        timed(program, logs)
-        timed(awk, logs, awk_env)
-        program_times, awk_times = [], []
+    awk, awk_name = find_awk()
+    env = dict(os.environ, LC_ALL="C")
+    commands = {"tollix-headless": [headless] + YEAR_REPORT_THEN_QUIT}
+    for program in RATIO_TARGETS:
+        commands[program] = [awk, "-f", str(BENCH / program)] + LOG_NAMES
+    times = {(kind, name): [] for kind in KINDS for name in commands}
+    agree = {}
+    peaks = {}
+    with tempfile.TemporaryDirectory(prefix="tollix-side-by-side-") as scratch:
+        logs = {}
+        for kind in KINDS:
+            logs[kind] = os.path.join(scratch, kind)
+            run([build_dir / "tools" / "tollix-make-logs", "--records", RECORDS, "--forums", FORUMS, "--seed", SEED,
+                 "--year", YEAR, "--dir", logs[kind]] + (["--shuffled"] if kind == "shuffled" else []))
+            for command in commands.values():  # the first run makes TOLLIX.CNF; all warm the page cache
+                timed(command, logs[kind], env)
+        print(f"Timing {', '.join(commands)} by turns, {args.runs} runs each on each log set", flush=True)
         for _ in range(args.runs):
-            program_times.append(timed(program, logs))
-            awk_times.append(timed(awk, logs, awk_env))
+            for kind in KINDS:
+                for name, command in commands.items():
+                    times[(kind, name)].append(timed(command, logs[kind], env))
+        for kind in KINDS:
+            output = {name: subprocess.run(command[:1] + (["--totals"] if name == "tollix-headless" else []) + command[1:],
+                                           cwd=logs[kind], env=env, stdout=subprocess.PIPE, check=True).stdout.decode()
+                      for name, command in commands.items()}
+            agree[kind] = (output["forum_totals.awk"] == output["tollix-headless"]
+                           and sums_agree(output["tollix-headless"], output["forum_sums.awk"]))
+            if not agree[kind]:
+                print(f"\nThe totals differ on the {kind} logs:\n" + "\n".join(f"{n}:\n{o}" for n, o in output.items()))
+        time_tool = gnu_time()
+        for name, measure, runs in (
+                ("tollix-headless", lambda: peak_of_command(time_tool, commands["tollix-headless"], logs["time_order"]), 5),
+                ("tollix in a terminal", lambda: peak_in_terminal(time_tool, build_dir / "tollix", logs["time_order"]), 3)):
+            measured = [measure() for _ in range(runs)]
+            sizes = [peak for peak, _ in measured if peak is not None]
+            peaks[name] = (sizes, measured[0][1]) if len(sizes) == runs else (None, measured[0][1])
 
-        ours = subprocess.run([str(headless), "--totals"] + YEAR_REPORT_THEN_QUIT, cwd=logs, stdout=subprocess.PIPE)
-        theirs = subprocess.run(awk, cwd=logs, env=awk_env, stdout=subprocess.PIPE)
-        totals_equal = ours.returncode == 0 and theirs.returncode == 0 and ours.stdout == theirs.stdout
+    rows, missed = [], []
 
-        memory, memory_how = peak_memory(program, logs)
-
-    program_median = statistics.median(program_times)
-    awk_median = statistics.median(awk_times)
-    ratio = awk_median / program_median
-
-    rows = []
-    missed = []
-
-    def row(label, figure, target, met):
-        verdict = "" if met is None else ("met" if met else "MISSED")
-        rows.append((label, figure, target, verdict))
+    def row(label, figure, target="", met=None):
+        rows.append((label, figure, target, "" if met is None else ("met" if met else "MISSED")))
         if met is False:
             missed.append(label)
 
-    for name, target, target_label in BENCH_TARGETS:
-        if name in medians:
-            row(name, show_time(medians[name]), target_label, medians[name] < target)
-    for name in ("BM_SortUsage", "BM_FormatReportLine", "BM_PrintReport"):
-        if name in medians:
-            row(name, show_time(medians[name]), "", None)
-    row(f"whole program, {args.runs} runs", show_time(program_median), "", None)
-    row(f"awk program ({awk_name(awk[0])})", show_time(awk_median), "", None)
-    row("ratio awk / program", f"{ratio:.1f}x", f">= {RATIO_TARGET:.0f}x", ratio >= RATIO_TARGET)
-    row(f"peak memory ({memory_how})", f"{memory / 1e6:.2f} MB", "< 8 MB", memory < MEMORY_TARGET_BYTES)
-    row("yearly forum totals", "identical" if totals_equal else "DIFFERENT", "identical", totals_equal)
+    for name, values in suite.items():
+        target = next((t for t in BENCH_TARGETS if t[0] == name), None)
+        median = statistics.median(values)
+        row(name, spread(values, show_time), target[2] if target else "", median < target[1] if target else None)
+    for kind in KINDS:
+        ours = times[(kind, "tollix-headless")]
+        row(f"{kind}: tollix-headless", spread(ours, show_time))
+        for program, target in RATIO_TARGETS.items():
+            theirs = times[(kind, program)]
+            row(f"{kind}: {program}", spread(theirs, show_time))
+            paired = [a / b for a, b in zip(theirs, ours)]
+            ratio = statistics.median(theirs) / statistics.median(ours)
+            row(f"{kind}: ratio {program} / program", f"{min(paired):.1f}x / {ratio:.1f}x / {max(paired):.1f}x",
+                f">= {target:.0f}x", ratio >= target)
+        row(f"{kind}: totals of all three", "identical" if agree[kind] else "DIFFERENT", "identical", agree[kind])
+    for name, (sizes, how) in peaks.items():
+        if sizes is None:
+            row(f"peak memory, {name}", f"not measured: {how}")
+        else:
+            row(f"peak memory, {name} ({how})", spread(sizes, show_megabytes), "< 3.5 MB",
+                statistics.median(sizes) < MEMORY_TARGET)
 
-    print()
-    print(f"Full-size logs: {RECORDS} records, {FORUMS} forums. Medians; the ratio is what carries over")
-    print("between machines, a single absolute time much less so.")
+    print(f"\nFull-size logs: {RECORDS} records, {FORUMS} forums; awk is {awk_name} ({awk}).")
+    print("Figures are min / median / max; a target is met by the median. Whole programs were timed by")
+    print("turns (program, then each awk program) from posix_spawn to exit; a ratio's min and max are")
+    print("those of the run-by-run ratios, its middle figure the ratio of the medians.")
     width = max(len(r[0]) for r in rows)
+    figure_width = max(len(r[1]) for r in rows)
     for label, figure, target, verdict in rows:
-        print(f"  {label:<{width}}  {figure:>12}  {target:>10}  {verdict}")
-    print(f"  runs, program: {' '.join(show_time(t) for t in program_times)}")
-    print(f"  runs, awk:     {' '.join(show_time(t) for t in awk_times)}")
-
-    if not totals_equal:
-        print("\nThe totals differ. Program (tollix-headless --totals):")
-        print(ours.stdout.decode(errors="replace"))
-        print("awk:")
-        print(theirs.stdout.decode(errors="replace"))
+        print(f"  {label:<{width}}  {figure:>{figure_width}}  {target:>9}  {verdict}")
+    if not all(agree.values()):
         return 1
     if missed:
         print(f"\nMissed: {', '.join(missed)}. To see where the time goes:")
-        print(f"  perf record -g {bench} --benchmark_filter=BM_LoadUsage && perf report")
-        print(f"  valgrind --tool=callgrind {bench} --benchmark_filter=BM_LoadUsage --benchmark_min_time=0.01")
+        print(f"  perf record -g {build_dir}/bench/tollix_bench --benchmark_filter=BM_LoadUsage && perf report")
     else:
         print("\nAll targets met.")
     return 0

@@ -1,12 +1,15 @@
-// The log line reader and the record built from each line, on arbitrary bytes in memory. The
-// first byte, when there is one, can make the source fail part way, as a read error does.
+// The log line reader and the record built from each line, on arbitrary bytes in memory, by
+// the general rules and by the one pass of the usual shape. The first byte, when there is one,
+// can make the source fail part way, as a read error does.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "fuzz_support.h"
 #include "ingest/log_lines.h"
 #include "ingest/log_record.h"
+#include "ingest/usual_line.h"
 
 namespace {
 
@@ -63,6 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (IsBlankLogLine(line)) continue;
     const UsageRecord record = BuildUsageRecord(fields);
     for (char c : record.forumName) TOLLIX_FUZZ_CHECK(c != '*' && !(c >= 'a' && c <= 'z'));
+    // The one pass of the usual shape gives the record of the general rules, or leaves it.
+    UsageRecord quick;
+    std::memset(static_cast<void*>(&quick), 0xA5, sizeof quick);
+    const UsageRecord untouched = quick;
+    const bool usual = FillUsualLineRecord(quick, line);
+    TOLLIX_FUZZ_CHECK(std::memcmp(&quick, usual ? &record : &untouched, sizeof quick) == 0);
+    FillRecordFromLine(quick, line);
+    TOLLIX_FUZZ_CHECK(std::memcmp(&quick, &record, sizeof quick) == 0);
   }
   return 0;
 }

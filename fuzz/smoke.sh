@@ -17,7 +17,7 @@ if ! command -v clang++ >/dev/null; then
   exit 1
 fi
 CXX=clang++ cmake -S "$root" -B "$build" -DTOLLIX_FUZZ=ON -DTOLLIX_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$jobs" --target log_lines_fuzz month_log_fuzz setup_file_fuzz report_line_fuzz
+cmake --build "$build" -j "$jobs" --target log_lines_fuzz month_log_fuzz setup_file_fuzz report_line_fuzz usage_sort_fuzz
 
 mkdir -p "$build" && build=$(cd "$build" && pwd)
 work=$build/fuzz-runs
@@ -38,6 +38,10 @@ seed() {  # seed TARGET: fills an empty corpus with the target's seeds
       printf 'YC 1200 240013000 9.50PRACTICEFEEDBACK%24stail' '' >"$corpus/changed"
       printf 'NM 2400' >"$corpus/short"
       ;;
+    usage_sort_fuzz)
+      printf '\x01ALPHA   1994031512000ABETA    19940101000000BET     19940215235959' >"$corpus/digits"
+      printf '\x07ab9ab9zz0' >"$corpus/ties"
+      ;;
     report_line_fuzz)
       printf 'CatchAll\x05\x00\x00\x00\x00\x00\x00\x00\x32\x00\x00\x00\x00\x00\x00\x00' >"$corpus/small"
       ;;
@@ -45,7 +49,7 @@ seed() {  # seed TARGET: fills an empty corpus with the target's seeds
 }
 
 failed=()
-for target in log_lines_fuzz month_log_fuzz setup_file_fuzz report_line_fuzz; do
+for target in log_lines_fuzz month_log_fuzz setup_file_fuzz report_line_fuzz usage_sort_fuzz; do
   seed "$target"
   echo "== $target, ${seconds} s"
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -max_len=9000 -timeout=20 -print_final_stats=1 \

@@ -180,6 +180,19 @@ std::string OddLine(int kind, const Connection& c, int year, const std::string& 
   }
 }
 
+// The CR LF lines of the text in a random order.
+void ShuffleLines(std::string& text, Random& random) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find("\r\n", start), text.size() - 2);
+    lines.push_back(text.substr(start, end + 2 - start));
+    start = end + 2;
+  }
+  random.Shuffle(lines);
+  text.clear();
+  for (const std::string& line : lines) text += line;
+}
+
 }  // namespace
 
 std::vector<std::string> ForumNames(const LogOptions& options) {
@@ -266,6 +279,11 @@ std::array<std::string, 13> GenerateLogTexts(const LogOptions& options) {
       text += "\r\n";
       ++nextOdd;
     }
+  }
+  if (options.shuffled) {
+    // A generator of its own, so that the lines are the same ones as in time order.
+    Random shuffler(options.seed ^ 0x5A0FF1EDull);
+    for (std::string& text : texts) ShuffleLines(text, shuffler);
   }
   return texts;
 }

@@ -16,12 +16,13 @@ struct LogOptions {
   uint64_t seed = 1;
   int year = 1994;
   int malformed = 0;   // extra odd lines mixed in (empty, short, padded, lower case...), not in records
+  bool shuffled = false;  // each month's lines in a random order instead of time order
 };
 
 inline constexpr int kMaxForums = 400;
 
 // Each month's log text, index 1..12 (entry 0 is empty): CR LF lines of six comma-separated fields,
-// date,baud,time,activity,minutes,forum, in time order within the month.
+// date,baud,time,activity,minutes,forum, in time order within the month (or shuffled within it).
 std::array<std::string, 13> GenerateLogTexts(const LogOptions& options);
 
 // The forum names as the generator writes them into the logs, before the program upper-cases

@@ -21,6 +21,7 @@ void PrintHelp() {
                "  --malformed N  odd lines mixed in besides the records (default 0): empty, blank, padded\n"
                "                 and lower case, seven fields, negative minutes, odd numbers, then short\n"
                "                 lines (a blank forum) and over-long lines, in that order of kinds\n"
+               "  --shuffled     each month's lines in a random order instead of time order\n"
                "  --dir DIR      where to write them (default: the current directory; made if missing)\n"
                "  --help         this text\n";
 }
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
     if (arg == "--help") {
       PrintHelp();
       return 0;
+    }
+    if (arg == "--shuffled") {
+      options.shuffled = true;
+      continue;
     }
     if (i + 1 >= argc) return Usage("unknown option or missing value: " + std::string(arg));
     const std::string_view value = argv[++i];

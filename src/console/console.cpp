@@ -73,10 +73,13 @@ void Console::Show() {
 }
 
 void Console::ShowIfDue() {
+  if (ShowIsDue()) Show();
+}
+
+bool Console::ShowIsDue() {
   // Reading the clock for every call would cost more than the work it paces.
-  if ((++dueCalls_ & 255u) != 0 || !screen.changed) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastShown_ >= std::chrono::milliseconds(50)) Show();
+  if ((++dueCalls_ & 255u) != 0) return false;
+  return std::chrono::steady_clock::now() - lastShown_ >= std::chrono::milliseconds(50);
 }
 
 KeyCode Console::WaitKey() {

@@ -37,13 +37,15 @@ void BuildForumTable(ProgramState& state) {
   if (records == 0) return;
   table.names[2] = store.records[1].forumName;
   table.count = 2;
+  uint64_t lastWord = KeyWord(table.names[2]);
   for (size_t r = 2; r <= records; ++r) {
     const Name8& name = store.records[r].forumName;
-    const Name8& last = table.names[static_cast<size_t>(table.count)];
-    if (name == last) continue;
+    // One word compare a record: most records continue the last entry's forum.
+    const uint64_t word = KeyWord(name);
+    if (word == lastWord) continue;
     // In sorted records a name that differs from the last entry is greater than every entry,
     // so it is new; any other order falls back on the straight search.
-    const bool afterLast = table.ascending && NameLess(last, name);
+    const bool afterLast = table.ascending && lastWord < word;
     if (!afterLast && FindByStraightSearch(table, name) != 1) continue;
     if (table.count == kForumCapacity) {
       SetMessageLine(state.display, "Forum limit reached.  Excess to 'CatchAll'.");
@@ -53,6 +55,7 @@ void BuildForumTable(ProgramState& state) {
     if (!afterLast) table.ascending = false;
     ++table.count;
     table.names[static_cast<size_t>(table.count)] = name;
+    lastWord = word;
   }
 }
 

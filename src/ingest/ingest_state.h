@@ -4,16 +4,72 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "base/name8.h"
 #include "ingest/usage_record.h"
 
 namespace tollix {
 
+// The store's records: one block taken zeroed from the system. A block this large comes as
+// fresh pages that the system makes (zero) only where a record is written, so a store sized for
+// 32,767 records costs no time or memory for the records it never holds. Read like a vector.
+class RecordArray {
+ public:
+  RecordArray() = default;
+  RecordArray(const RecordArray& other) { CopyFrom(other); }
+  RecordArray(RecordArray&& other) noexcept
+      : records_(std::exchange(other.records_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+  RecordArray& operator=(RecordArray other) noexcept {
+    std::swap(records_, other.records_);
+    std::swap(size_, other.size_);
+    return *this;
+  }
+  ~RecordArray() { std::free(records_); }
+
+  // count records, each equal to value; all-zero records are not written at all.
+  void assign(size_t count, const UsageRecord& value) {
+    Allocate(count);
+    static constexpr UsageRecord kZero{};
+    if (std::memcmp(&value, &kZero, sizeof value) == 0) return;
+    for (size_t i = 0; i < count; ++i) records_[i] = value;
+  }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  UsageRecord* data() { return records_; }
+  const UsageRecord* data() const { return records_; }
+  UsageRecord* begin() { return records_; }
+  UsageRecord* end() { return records_ + size_; }
+  const UsageRecord* begin() const { return records_; }
+  const UsageRecord* end() const { return records_ + size_; }
+  UsageRecord& operator[](size_t i) { return records_[i]; }
+  const UsageRecord& operator[](size_t i) const { return records_[i]; }
+
+ private:
+  void Allocate(size_t count) {
+    std::free(std::exchange(records_, nullptr));
+    size_ = 0;
+    if (count == 0) return;
+    records_ = static_cast<UsageRecord*>(std::calloc(count, sizeof(UsageRecord)));
+    if (records_ == nullptr) throw std::bad_alloc();
+    size_ = count;
+  }
+  void CopyFrom(const RecordArray& other) {
+    Allocate(other.size_);
+    if (size_ > 0) std::memcpy(records_, other.records_, size_ * sizeof(UsageRecord));
+  }
+
+  UsageRecord* records_ = nullptr;
+  size_t size_ = 0;
+};
+
 struct UsageStore {
-  std::vector<UsageRecord> records;  // positions 0 to limit; position 0 is never used
+  RecordArray records;  // positions 0 to limit; position 0 is never used
   int16_t count = 0;
   int16_t limit = 0;
   bool stopReading = false;

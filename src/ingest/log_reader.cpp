@@ -5,6 +5,7 @@
 
 #include "ingest/log_lines.h"
 #include "ingest/log_record.h"
+#include "ingest/usual_line.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "base/numbers.h"
@@ -63,15 +64,24 @@ void ReadMonthLog(ProgramState& state, int month) {
   if (!FileExists(found.c_str())) return;
 
   UsageStore& store = state.ingest.store;
+  // The count on row 1 is written when the screen is about to be shown, and when this log is
+  // done: the shown screens are those of a count written for every record, at a fraction of
+  // the work.
+  bool counted = false;
+  const auto writeCount = [&] {
+    SetCountText(state.display.countText, store.count);
+    state.console.PutText(state.display.countText, 1, 8, state.display.colours.emphasis);
+  };
   LogLineReader reader;
   int status = kLogLineRead;
   uint32_t linesRead = 0;
   for (;;) {
     const std::string_view line = reader.NextLogLine(found.c_str(), status);
-    if (status != kLogLineRead) return;
+    if (status != kLogLineRead) break;
     ++linesRead;
     if (IsBlankLogLine(line)) continue;
     if (StoreIsFull(store)) {
+      if (counted) writeCount();
       ShowRecordLimitMessage(state, fileName, fileNumber);
       store.stopReading = true;
       store.stopMonth = static_cast<int16_t>(month);
@@ -80,11 +90,14 @@ void ReadMonthLog(ProgramState& state, int month) {
       return;
     }
     ++store.count;
-    SetCountText(state.display.countText, store.count);
-    state.console.PutText(state.display.countText, 1, 8, state.display.colours.emphasis);
-    state.console.ShowIfDue();
-    FillUsageRecord(store.records[static_cast<size_t>(store.count)], SplitLogLine(line));
+    counted = true;
+    if (state.console.ShowIsDue()) {
+      writeCount();
+      state.console.Show();
+    }
+    FillRecordFromLine(store.records[static_cast<size_t>(store.count)], line);
   }
+  if (counted) writeCount();
 }
 
 }  // namespace tollix

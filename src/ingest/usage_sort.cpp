@@ -1,178 +1,304 @@
-// The sort of the usage store: records 1 to count in byte order of their 22-byte key, in place.
+// The sort of the usage store: stable by date and time (logs mostly are already, month after
+// month), then stable by forum, counting; every record then moves once.
+#include "ingest/usage_sort.h"
+
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <numeric>
 #include <utility>
 #include <vector>
-
-#include "ingest/usage_sort.h"
 
 namespace tollix {
 
 namespace {
 
-// A function object rather than a function pointer, so that the sort inlines the comparison.
-struct KeyLess {
-  bool operator()(const UsageRecord& a, const UsageRecord& b) const { return SortKeyLess(a, b); }
-};
-
-// One record's date and time as two words, with its place in its group in the low 16 bits of
-// the time word (a time text has only 48 bits), so equal keys keep their order.
-struct GroupKey {
-  uint64_t date;
-  uint64_t timeAndPlace;
-  bool operator<(const GroupKey& other) const {
-    return date != other.date ? date < other.date : timeAndPlace < other.timeAndPlace;
-  }
-};
-
-// Sorts one forum's group by date and time. Moving 26-byte records about is what costs, so the
-// keys are sorted on their own and each record then moves once, cycle by cycle, to its place.
-void SortGroup(UsageRecord* group, size_t size, GroupKey* keys) {
-  bool ordered = true;
-  for (size_t i = 0; i < size; ++i) {
-    keys[i] = GroupKey{KeyWord(group[i].dateText), KeyWord(group[i].timeText) | i};
-    if (i > 0 && keys[i] < keys[i - 1]) ordered = false;
-  }
-  if (ordered) return;
-  std::sort(keys, keys + size);
-  // Position i takes the record now at place(i); a place set to its own position marks it done.
-  const auto place = [&](size_t i) { return static_cast<size_t>(keys[i].timeAndPlace & 0xFFFF); };
-  const auto settle = [&](size_t i) { keys[i].timeAndPlace = (keys[i].timeAndPlace & ~uint64_t{0xFFFF}) | i; };
-  for (size_t i = 0; i < size; ++i) {
-    size_t from = place(i);
+// Position i takes the record that was at position sourceOf[i]. Moving 26-byte records is
+// what costs, so each moves once, cycle by cycle; an entry that names its own position is done,
+// which uses sourceOf up.
+template <typename Index>
+void MoveIntoOrder(UsageRecord* records, Index* sourceOf, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    size_t from = sourceOf[i];
     if (from == i) continue;
-    const UsageRecord held = group[i];
+    const UsageRecord held = records[i];
     size_t at = i;
     while (from != i) {
-      group[at] = group[from];
-      settle(at);
+      // The record after next is fetched while this one moves: the walk is a chain of loads.
+      const size_t next = sourceOf[from];
+      __builtin_prefetch(&records[next]);
+      records[at] = records[from];
+      sourceOf[at] = static_cast<Index>(at);
       at = from;
-      from = place(at);
+      from = next;
     }
-    group[at] = held;
-    settle(at);
+    records[at] = held;
+    sourceOf[at] = static_cast<Index>(at);
   }
 }
 
-// Logs name a few hundred forums at most, so a large store is sorted in two steps: the records
-// are first moved into one group per forum name, in the order of the names, and then each
-// group is sorted on its own. Far fewer comparisons than one sort of the whole, and the same
-// order, since the forum name leads the key.
-class ForumGroups {
-  static constexpr int kSlotBits = 10;
-  static constexpr size_t kSlots = size_t{1} << kSlotBits;
+// The 8-byte name as one word, straight from memory: a name's identity, not its order.
+uint64_t NameWord(const UsageRecord& record) {
+  uint64_t word;
+  std::memcpy(&word, record.forumName.data(), sizeof word);
+  return word;
+}
 
+// Numbers the distinct forum names 0, 1, 2, ... in the order they first come, and counts the
+// records of each. The table is kept at most half full and doubles as names come, so that any
+// number of names costs the same per record.
+class ForumNumbers {
  public:
-  // A half-empty table keeps the probes short.
-  static constexpr size_t kMostForums = kSlots / 2;
-
-  // Notes each record's forum and counts the records of each; false when there are more names
-  // than kMostForums.
-  bool Count(const UsageRecord* records, size_t count) {
-    place_.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-      size_t slot = SlotOf(records[i].forumName);
-      if (slotForum_[slot] == kEmpty) {
-        if (forums_ == kMostForums) return false;
-        slotForum_[slot] = static_cast<uint16_t>(forums_);
-        names_[forums_] = records[i].forumName;
-        ++forums_;
+  uint32_t Count(uint64_t name) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = Home(name);; slot = (slot + 1) & mask) {
+      const uint32_t held = slots_[slot];
+      if (held == 0) return Add(name, slot);
+      if (names_[held - 1] == name) {
+        ++sizes_[held - 1];
+        return held - 1;
       }
-      place_[i] = slotForum_[slot];
-      ++sizes_[slotForum_[slot]];
-    }
-    return true;
-  }
-
-  // Moves the records into one group per forum, in ascending order of the names, keeping their
-  // order within a group, and then sorts each group by date and time. Logs are written in time
-  // order, so the groups mostly come out sorted already.
-  void GroupAndSort(UsageRecord* records) {
-    std::array<uint16_t, kMostForums> byName;
-    for (size_t f = 0; f < forums_; ++f) byName[f] = static_cast<uint16_t>(f);
-    std::sort(byName.begin(), byName.begin() + static_cast<std::ptrdiff_t>(forums_),
-              [&](uint16_t a, uint16_t b) { return KeyWord(names_[a]) < KeyWord(names_[b]); });
-    std::array<uint32_t, kMostForums> next;
-    size_t at = 0;
-    for (size_t rank = 0; rank < forums_; ++rank) {
-      const uint16_t f = byName[rank];
-      next[f] = static_cast<uint32_t>(at);
-      at += sizes_[f];
-    }
-    // Each record's forum becomes the place it goes to, counted in record order.
-    const size_t count = place_.size();
-    for (size_t i = 0; i < count; ++i) place_[i] = static_cast<uint16_t>(next[place_[i]]++);
-    // Then every record moves once, cycle by cycle; a place equal to its own position is done.
-    for (size_t i = 0; i < count; ++i) {
-      if (place_[i] == i) continue;
-      UsageRecord moving = records[i];
-      size_t to = place_[i];
-      while (to != i) {
-        std::swap(moving, records[to]);
-        const size_t after = place_[to];
-        place_[to] = static_cast<uint16_t>(to);
-        to = after;
-      }
-      records[i] = moving;
-      place_[i] = static_cast<uint16_t>(i);
-    }
-    size_t largest = 0;
-    for (size_t f = 0; f < forums_; ++f) largest = std::max<size_t>(largest, sizes_[f]);
-    std::vector<GroupKey> keys(largest);
-    size_t begin = 0;
-    for (size_t rank = 0; rank < forums_; ++rank) {
-      const size_t size = sizes_[byName[rank]];
-      SortGroup(records + begin, size, keys.data());
-      begin += size;
     }
   }
+  const std::vector<uint64_t>& names() const { return names_; }
+  std::vector<uint32_t>& sizes() { return sizes_; }
 
  private:
-  static constexpr uint16_t kEmpty = 0xFFFF;
+  static constexpr unsigned kFirstSlotBits = 10;
 
-  // The slot of the name in the table: its own, or the empty one where it belongs.
-  size_t SlotOf(const Name8& name) const {
-    uint64_t word;
-    std::memcpy(&word, name.data(), sizeof word);
-    size_t slot = static_cast<size_t>((word * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
-    while (slotForum_[slot] != kEmpty && KeyWord(names_[slotForum_[slot]]) != KeyWord(name)) {
-      slot = (slot + 1) % kSlots;
+  size_t Home(uint64_t name) const { return static_cast<size_t>((name * 0x9E3779B97F4A7C15u) >> (64 - slotBits_)); }
+
+  uint32_t Add(uint64_t name, size_t slot) {
+    names_.push_back(name);
+    sizes_.push_back(1);
+    slots_[slot] = static_cast<uint32_t>(names_.size());
+    if (2 * names_.size() > slots_.size()) {
+      ++slotBits_;
+      slots_.assign(size_t{1} << slotBits_, 0);
+      const size_t mask = slots_.size() - 1;
+      for (size_t i = 0; i < names_.size(); ++i) {
+        size_t at = Home(names_[i]);
+        while (slots_[at] != 0) at = (at + 1) & mask;
+        slots_[at] = static_cast<uint32_t>(i + 1);
+      }
     }
-    return slot;
+    return static_cast<uint32_t>(names_.size() - 1);
   }
 
-  std::array<uint16_t, kSlots> slotForum_ = [] {
-    std::array<uint16_t, kSlots> slots;
-    slots.fill(kEmpty);
-    return slots;
-  }();
-  std::array<Name8, kMostForums> names_;
-  std::array<uint32_t, kMostForums> sizes_{};
-  // Each record's forum, then the position it moves to: 2 bytes a record beside its 26 (a store
-  // holds at most 32,767 records).
-  std::vector<uint16_t> place_;
-  size_t forums_ = 0;
+  unsigned slotBits_ = kFirstSlotBits;
+  std::vector<uint32_t> slots_ = std::vector<uint32_t>(size_t{1} << kFirstSlotBits, 0);  // number + 1; 0 is empty
+  std::vector<uint64_t> names_;
+  std::vector<uint32_t> sizes_;
 };
 
-// Below this many records one sort is as quick.
-constexpr size_t kGroupFrom = 1024;
+// Eight bytes of the record from the offset, as one word with the first in the lowest byte.
+uint64_t BytesWord(const UsageRecord& record, size_t offset) {
+  uint64_t word;
+  std::memcpy(&word, reinterpret_cast<const char*>(&record) + offset, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+constexpr size_t kDateAt = offsetof(UsageRecord, dateText);
+constexpr size_t kTimeAt = offsetof(UsageRecord, timeText);
+
+// The date text, and the time text, as numbers that compare as the texts do byte by byte (the
+// time through the word that ends with it: one whole load, where a six-byte copy would go
+// through memory).
+uint64_t DateOrder(const UsageRecord& record) { return __builtin_bswap64(BytesWord(record, kDateAt)); }
+uint64_t TimeOrder(const UsageRecord& record) { return __builtin_bswap64(BytesWord(record, kTimeAt - 2)) & 0xFFFFFFFFFFFFu; }
+// Year and month, the date's first six characters.
+uint64_t MonthOrder(const UsageRecord& record) { return DateOrder(record) >> 16; }
+
+// Every byte of the word is a digit, "0" to "9".
+bool AllDigits(uint64_t word) {
+  constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
+  // High halves 3, and low halves that stay below 10: adding 6 carries 10 to 15 into the high half.
+  return (word & kHigh) == kThrees && ((word + 0x0606060606060606u) & kHigh) == kThrees;
+}
+
+// The number that eight digits (first in the lowest byte) write: pairs, then fours, then all.
+uint64_t DigitsValue(uint64_t word) {
+  word = ((word & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
+  word = ((word & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
+  return ((word & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
+}
+
+// Sorts the words by their bits low to low + bits - 1, stably, least significant digit first,
+// with spare as room of the same size. Returns whichever of the two holds the result.
+uint64_t* RadixSort(uint64_t* words, uint64_t* spare, size_t count, unsigned low, unsigned bits) {
+  // Digits of about the size of the count: no more counters than words to spread.
+  const unsigned mostDigitBits = std::clamp(static_cast<unsigned>(std::bit_width(count)), 4u, 12u);
+  if (bits == 0 || count < 2) return words;
+  const unsigned passes = (bits + mostDigitBits - 1) / mostDigitBits;
+  const unsigned width = (bits + passes - 1) / passes;
+  const size_t buckets = size_t{1} << width;
+  const uint64_t digitMask = buckets - 1;
+  // Every digit's counts from one reading of the words.
+  std::vector<uint32_t> counts(passes * buckets, 0);
+  for (size_t i = 0; i < count; ++i) {
+    uint64_t digits = words[i] >> low;
+    for (unsigned p = 0; p < passes; ++p, digits >>= width) ++counts[p * buckets + (digits & digitMask)];
+  }
+  for (unsigned p = 0; p < passes; ++p) {
+    uint32_t* const starts = &counts[p * buckets];
+    const unsigned shift = low + p * width;
+    // A digit that every word shares orders nothing.
+    if (starts[(words[0] >> shift) & digitMask] == count) continue;
+    uint32_t at = 0;
+    for (size_t b = 0; b < buckets; ++b) at += std::exchange(starts[b], at);
+    for (size_t i = 0; i < count; ++i) spare[starts[(words[i] >> shift) & digitMask]++] = words[i];
+    std::swap(words, spare);
+  }
+  return words;
+}
+
+// Sorts a few words by insertion.
+void InsertionSort(uint64_t* words, size_t count) {
+  for (size_t i = 1; i < count; ++i) {
+    const uint64_t word = words[i];
+    size_t at = i;
+    for (; at > 0 && words[at - 1] > word; --at) words[at] = words[at - 1];
+    words[at] = word;
+  }
+}
+
+// Puts order[0..count) into the order of the date and time texts of run[0..count), equal ones by
+// position; order holds first, first + 1, ... (the run's positions in the store). Digits are
+// packed into one word a record (date and time as distances from the run's smallest, then the
+// place in the run) and sorted by their bits; texts of other bytes are compared as they are.
+void SortRun(const UsageRecord* run, uint16_t* order, size_t count, std::vector<uint64_t>& keys,
+             std::vector<uint64_t>& spare) {
+  if (keys.size() < count) {
+    keys.resize(count);
+    spare.resize(count);
+  }
+  uint64_t firstDate = UINT64_MAX, lastDate = 0, firstTime = UINT64_MAX, lastTime = 0;
+  bool digits = true;
+  for (size_t k = 0; k < count; ++k) {
+    const uint64_t dateDigits = BytesWord(run[k], kDateAt);
+    // The time text as eight digits: two zeros in front change neither order nor value.
+    const uint64_t timeDigits = (BytesWord(run[k], kTimeAt - 2) & ~uint64_t{0xFFFF}) | 0x3030u;
+    digits &= AllDigits(dateDigits) & AllDigits(timeDigits);
+    const uint64_t date = DigitsValue(dateDigits), time = DigitsValue(timeDigits);  // 27 and 20 bits
+    firstDate = std::min(firstDate, date);
+    lastDate = std::max(lastDate, date);
+    firstTime = std::min(firstTime, time);
+    lastTime = std::max(lastTime, time);
+    keys[k] = (date << 20) | time;
+  }
+  const uint16_t first = order[0];
+  if (!digits) {
+    std::stable_sort(order, order + count, [run, first](uint16_t a, uint16_t b) {
+      return std::memcmp(run[a - first].dateText.data(), run[b - first].dateText.data(), kSortKeyLength - kDateAt) < 0;
+    });
+    return;
+  }
+  // At most 16 + 20 + 27 bits: a run never holds more than 65,536 records.
+  const unsigned placeBits = static_cast<unsigned>(std::bit_width(count - 1));
+  const unsigned timeBits = static_cast<unsigned>(std::bit_width(lastTime - firstTime));
+  const unsigned dateBits = static_cast<unsigned>(std::bit_width(lastDate - firstDate));
+  for (size_t k = 0; k < count; ++k) {
+    const uint64_t date = (keys[k] >> 20) - firstDate, time = (keys[k] & 0xFFFFF) - firstTime;
+    keys[k] = (((date << timeBits) | time) << placeBits) | k;
+  }
+  const uint64_t* sorted = keys.data();
+  if (count <= 32) {
+    InsertionSort(keys.data(), count);
+  } else {
+    sorted = RadixSort(keys.data(), spare.data(), count, placeBits, timeBits + dateBits);
+  }
+  const uint64_t placeMask = (uint64_t{1} << placeBits) - 1;
+  for (size_t k = 0; k < count; ++k) order[k] = static_cast<uint16_t>(first + (sorted[k] & placeMask));
+}
 
 }  // namespace
+
+void SortRecords(UsageRecord* records, size_t count) {
+  // Positions are held in 16 bits.
+  constexpr size_t kMostRecords = size_t{1} << 16;
+  if (count < 2) return;
+  if (count > kMostRecords) {
+    SortByComparison(records, count);
+    return;
+  }
+  // First each record's forum number, the records of each forum counted, and whether the
+  // records are in order of date and time already, or else at least month after month.
+  const std::unique_ptr<uint16_t[]> forumOf(new uint16_t[count]);
+  ForumNumbers forums;
+  bool ordered = true, monthsAscend = true;
+  uint64_t lastDate = 0, lastTime = 0;  // no text is below all zeros
+  for (size_t i = 0; i < count; ++i) {
+    forumOf[i] = static_cast<uint16_t>(forums.Count(NameWord(records[i])));
+    const uint64_t date = DateOrder(records[i]), time = TimeOrder(records[i]);
+    ordered &= (date > lastDate) | ((date == lastDate) & (time >= lastTime));
+    monthsAscend &= (date >> 16) >= (lastDate >> 16);
+    lastDate = date;
+    lastTime = time;
+  }
+
+  // Then, unless the logs gave it, the order of date and time: one month's run at a time (or
+  // all at once when the months do not ascend), each run that is not in order on its own.
+  std::unique_ptr<uint16_t[]> byMoment;
+  if (!ordered) {
+    byMoment.reset(new uint16_t[count]);
+    for (size_t i = 0; i < count; ++i) byMoment[i] = static_cast<uint16_t>(i);
+    std::vector<uint64_t> keys, spare;
+    for (size_t begin = 0; begin < count;) {
+      const uint64_t month = MonthOrder(records[begin]);
+      uint64_t dateBefore = DateOrder(records[begin]), timeBefore = TimeOrder(records[begin]);
+      bool runOrdered = true;
+      size_t end = begin + 1;
+      for (; end < count; ++end) {
+        const uint64_t date = DateOrder(records[end]);
+        if (monthsAscend && (date >> 16) != month) break;
+        const uint64_t time = TimeOrder(records[end]);
+        runOrdered &= (date > dateBefore) | ((date == dateBefore) & (time >= timeBefore));
+        dateBefore = date;
+        timeBefore = time;
+      }
+      if (!runOrdered) SortRun(&records[begin], &byMoment[begin], end - begin, keys, spare);
+      begin = end;
+    }
+  }
+
+  // Then by forum, stably: the forums' places in the order of their names, and each record's
+  // place counted off in the order of date and time.
+  const std::vector<uint64_t>& names = forums.names();
+  std::vector<uint32_t> byName(names.size());
+  std::iota(byName.begin(), byName.end(), 0u);
+  const auto nameOrder = [&](uint32_t f) { return std::endian::native == std::endian::little ? __builtin_bswap64(names[f]) : names[f]; };
+  std::sort(byName.begin(), byName.end(), [&](uint32_t a, uint32_t b) { return nameOrder(a) < nameOrder(b); });
+  std::vector<uint32_t>& next = forums.sizes();
+  uint32_t at = 0;
+  for (const uint32_t f : byName) at += std::exchange(next[f], at);
+  const std::unique_ptr<uint16_t[]> sourceOf(new uint16_t[count]);
+  for (size_t k = 0; k < count; ++k) {
+    const size_t i = ordered ? k : byMoment[k];
+    sourceOf[next[forumOf[i]]++] = static_cast<uint16_t>(i);
+  }
+  MoveIntoOrder(records, sourceOf.get(), count);
+}
+
+void SortByComparison(UsageRecord* records, size_t count) {
+  if (count < 2) return;
+  std::vector<uint32_t> order(count);
+  std::iota(order.begin(), order.end(), 0u);
+  // Ties go by position, so records of equal keys keep their order.
+  std::sort(order.begin(), order.end(), [records](uint32_t a, uint32_t b) {
+    const int byKey = std::memcmp(&records[a], &records[b], kSortKeyLength);
+    return byKey != 0 ? byKey < 0 : a < b;
+  });
+  MoveIntoOrder(records, order.data(), count);
+}
 
 void SortUsage(UsageStore& store) {
   const size_t count = store.RecordsHeld();
   if (count < 2) return;
-  UsageRecord* const first = &store.records[1];
-  if (count >= kGroupFrom) {
-    ForumGroups groups;
-    if (groups.Count(first, count)) {
-      groups.GroupAndSort(first);
-      return;
-    }
-  }
-  std::sort(first, first + count, KeyLess{});
+  SortRecords(&store.records[1], count);
 }
 
 }  // namespace tollix

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -46,29 +47,48 @@ std::string TwoDigitKey(int value) {
 // Adds every record that `take` accepts to its forum's line. The records of one forum lie
 // together after the sort, so the line and the prices are looked up once per run of equal
 // names; a record out of that order only starts another run.
+// Records 1 to count as one range. The walk holds its own pointer: the pricing writes record
+// bytes, which could otherwise be the store's pointer for all the compiler knows.
+struct RecordRange {
+  UsageRecord* first;
+  UsageRecord* last;
+};
+RecordRange StoredRecords(UsageStore& store) {
+  const size_t count = store.RecordsHeld();
+  UsageRecord* const first = count > 0 ? &store.records[1] : nullptr;
+  return {first, first + count};
+}
+
+// The 8-byte name as one word straight from memory: one compare a record tells runs apart.
+uint64_t NameWord(const UsageRecord& record) {
+  uint64_t word;
+  std::memcpy(&word, record.forumName.data(), sizeof word);
+  return word;
+}
+
+// A name that differs from the first record's, so that the first record starts a run. Adding
+// the empty run before it adds nothing.
+uint64_t NameBefore(const RecordRange& records) { return records.first == records.last ? 0 : ~NameWord(*records.first); }
+
 template <typename Take>
 void AddForumRecords(ProgramState& state, Take take) {
-  UsageStore& store = state.ingest.store;
-  const int count = static_cast<int>(store.RecordsHeld());
-  uint64_t runName = 0;
+  const RecordRange records = StoredRecords(state.ingest.store);
+  uint64_t runName = NameBefore(records);
   int line = 1;
   ForumPrices prices;
   UsageRun run;
-  bool inRun = false;
-  for (int r = 1; r <= count; ++r) {
-    UsageRecord& record = store.records[static_cast<size_t>(r)];
+  for (UsageRecord* at = records.first; at != records.last; ++at) {
+    UsageRecord& record = *at;
     if (!take(record)) continue;
-    const uint64_t name = KeyWord(record.forumName);  // one compare a record tells the runs apart
-    if (!inRun || name != runName) {
-      if (inRun) run.AddTo(state.reports, line);
+    if (const uint64_t name = NameWord(record); name != runName) {
+      run.AddTo(state.reports, line);
       runName = name;
       line = FindForum(state.ingest.forums, record.forumName);
       prices = PricesForForum(state.setup, record.forumName);
-      inRun = true;
     }
     run.Add(record, prices);
   }
-  if (inRun) run.AddTo(state.reports, line);
+  run.AddTo(state.reports, line);
 }
 
 bool SameTwo(const UsageRecord& record, size_t at, const std::string& key) {
@@ -103,34 +123,29 @@ void BuildForumsForDay(ProgramState& state, int day, int month) {
 void BuildMonthsForYear(ProgramState& state) {
   WritePeriodLabel(state, "YEAR", false);
   ClearReportLines(state.reports);
-  UsageStore& store = state.ingest.store;
-  const int count = static_cast<int>(store.RecordsHeld());
+  const RecordRange records = StoredRecords(state.ingest.store);
   // A run is the records of one forum (for the prices) and one month text (for the line); the
-  // sort by forum and date makes both runs long.
-  uint64_t runName = 0;
-  char runMonth[2] = {0, 0};
-  ForumPrices prices;
-  int line = 0;
-  UsageRun run;
-  bool inRun = false;
-  for (int r = 1; r <= count; ++r) {
-    UsageRecord& record = store.records[static_cast<size_t>(r)];
-    const uint64_t name = KeyWord(record.forumName);
-    const char* month = &record.dateText[kMonthAt];
-    if (!inRun || name != runName || month[0] != runMonth[0] || month[1] != runMonth[1]) {
-      if (inRun) run.AddTo(state.reports, line);
-      if (!inRun || name != runName) prices = PricesForForum(state.setup, record.forumName);
-      runName = name;
-      runMonth[0] = month[0];
-      runMonth[1] = month[1];
-      const int number = ReadWholeNumber(std::string_view(runMonth, 2));
+  // sort by forum and date makes both runs long. The prices are a constant of the forum's run,
+  // so the compiler may keep them in registers while the records' minutes are written.
+  for (UsageRecord* at = records.first; at != records.last;) {
+    const uint64_t name = NameWord(*at);
+    const ForumPrices prices = PricesForForum(state.setup, at->forumName);
+    while (at != records.last && NameWord(*at) == name) {
+      uint16_t month;
+      std::memcpy(&month, &at->dateText[kMonthAt], sizeof month);
+      const int number = ReadWholeNumber(std::string_view(&at->dateText[kMonthAt], 2));
       // A date without a month from 1 to 12 belongs to no line but still counts in the totals.
-      line = number >= 1 && number <= kMonthCount ? number : 0;
-      inRun = true;
+      const int line = number >= 1 && number <= kMonthCount ? number : 0;
+      UsageRun run;
+      for (; at != records.last; ++at) {
+        uint16_t next;
+        std::memcpy(&next, &at->dateText[kMonthAt], sizeof next);
+        if (((NameWord(*at) ^ name) | (next ^ month)) != 0) break;
+        run.Add(*at, prices);
+      }
+      run.AddTo(state.reports, line);
     }
-    run.Add(record, prices);
   }
-  if (inRun) run.AddTo(state.reports, line);
 }
 
 }  // namespace tollix

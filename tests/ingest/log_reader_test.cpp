@@ -137,6 +137,25 @@ TEST(ReadMonthLog, CountTextFollowsEveryRecord) {
   EXPECT_EQ(last.minutes.Get(), 123);
 }
 
+// The count is written only when the screen is shown, so every screen shown while reading
+// must carry the count of that moment, as if it were written for every record.
+TEST(ReadMonthLog, ScreensShownWhileReadingCarryTheCountSoFar) {
+  testkit::ScratchDirectory scratch;
+  testkit::TestRig rig;
+  SizeUsageStore(rig.state);
+  testkit::WriteFile("AUTOSIG.JUN", Lines("J", 600));
+  ReadMonthLog(rig.state, 6);
+  ASSERT_FALSE(rig.terminal.shown.empty());
+  // The clock is read every 256th record, and the first time the screen is due at once.
+  EXPECT_EQ(rig.terminal.shown.front().RowText(1).substr(7, 5), "  256");
+  for (const Screen& shown : rig.terminal.shown) {
+    const std::string count = shown.RowText(1).substr(7, 5);
+    EXPECT_TRUE(count == "  256" || count == "  512") << count;
+  }
+  EXPECT_EQ(rig.Text(1, 8, 12), "  600");
+  EXPECT_EQ(rig.state.display.countText, "  600");
+}
+
 TEST(ReadMonthLog, LogsThatAreNotWhatTheyShouldBe) {
   const std::string good = LogLine("05-01-1994", "GOOD");
   const std::string tenMegabytes(10'000'000, 'x');

@@ -53,6 +53,25 @@ TEST(SizeUsageStore, LimitAndLimitTextFromTheLargestFreeBlock) {
   }
 }
 
+TEST(RecordArray, AssignsCopiesAndMovesWholeRecords) {
+  RecordArray records;
+  EXPECT_TRUE(records.empty());
+  records.assign(3, Record("FILLED"));
+  ASSERT_EQ(records.size(), 3u);
+  for (const UsageRecord& r : records) EXPECT_EQ(Name(r.forumName), "FILLED  ");
+  records[1] = Record("MIDDLE");
+  RecordArray copy = records;
+  records[1] = Record("CHANGED");
+  EXPECT_EQ(Name(copy[1].forumName), "MIDDLE  ");
+  copy = records;
+  EXPECT_EQ(Name(copy[1].forumName), "CHANGED ");
+  const RecordArray moved = std::move(copy);
+  EXPECT_EQ(moved.size(), 3u);
+  EXPECT_TRUE(copy.empty());
+  records.assign(0, UsageRecord{});
+  EXPECT_TRUE(records.empty());
+}
+
 TEST(LoadUsage, WithoutLogsShowsTheStatusLineAndTheReadingText) {
   testkit::ScratchDirectory scratch;
   testkit::TestRig rig;

@@ -120,6 +120,24 @@ TEST(LogGenerator, WritesWellFormedLinesForTheRecordsAndForumsAskedFor) {
   EXPECT_EQ(baudsSeen, bauds);
 }
 
+TEST(LogGenerator, ShuffledLogsHoldEachMonthsLinesInAnotherOrder) {
+  LogOptions options{.records = 2000, .forums = 40, .seed = 17, .malformed = 12};
+  const std::array<std::string, 13> ordered = GenerateLogTexts(options);
+  options.shuffled = true;
+  const std::array<std::string, 13> shuffled = GenerateLogTexts(options);
+  EXPECT_EQ(GenerateLogTexts(options), shuffled);
+  for (int month = 1; month <= 12; ++month) {
+    SCOPED_TRACE(kLogFileNames[static_cast<size_t>(month)]);
+    const std::string& text = shuffled[static_cast<size_t>(month)];
+    EXPECT_NE(text, ordered[static_cast<size_t>(month)]);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    std::vector<std::string> lines = ReadLines(text), inOrder = ReadLines(ordered[static_cast<size_t>(month)]);
+    std::sort(lines.begin(), lines.end());
+    std::sort(inOrder.begin(), inOrder.end());
+    EXPECT_EQ(lines, inOrder);
+  }
+}
+
 TEST(LogGenerator, SmallSetsHoldTheFreeForumCandidates) {
   const std::vector<std::string> names = ForumNames({.forums = 20});
   ASSERT_EQ(names.size(), 20u);

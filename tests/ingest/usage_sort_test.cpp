@@ -1,0 +1,193 @@
+// The sort and the comparison sort held against a straight stable sort of the records by their
+// 22-byte key, on stores made to meet the edges of each way the sort takes.
+#include "ingest/usage_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ingest_fixtures.h"
+
+namespace tollix {
+namespace {
+
+using Records = std::vector<UsageRecord>;
+
+// What every way must give: by key, records of equal keys in the order they came.
+Records StraightSort(Records records) {
+  std::stable_sort(records.begin(), records.end(), [](const UsageRecord& a, const UsageRecord& b) {
+    return std::memcmp(&a, &b, kSortKeyLength) < 0;
+  });
+  return records;
+}
+
+bool SameBytes(const Records& a, const Records& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(UsageRecord)) == 0);
+}
+
+// The first record that differs, to read in a failure.
+std::string FirstDifference(const Records& got, const Records& want) {
+  for (size_t i = 0; i < std::min(got.size(), want.size()); ++i) {
+    if (std::memcmp(&got[i], &want[i], sizeof(UsageRecord)) != 0) {
+      return "record " + std::to_string(i) + ": " + std::string(got[i].forumName.data(), kSortKeyLength) + " #" +
+             std::to_string(got[i].minutes.Get()) + ", wanted " + std::string(want[i].forumName.data(), kSortKeyLength) +
+             " #" + std::to_string(want[i].minutes.Get());
+    }
+  }
+  return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
+}
+
+std::string Digits(uint32_t value, int width) {
+  std::string text(static_cast<size_t>(width), '0');
+  for (int i = width - 1; i >= 0; --i, value /= 10) text[static_cast<size_t>(i)] = static_cast<char>('0' + value % 10);
+  return text;
+}
+
+std::string Name(uint32_t number) {
+  char text[16];
+  std::snprintf(text, sizeof text, "F%06u", number);
+  return text;
+}
+
+// A store of `count` records, each numbered in its minutes (so that ties can be told apart),
+// with the forum, date and time that `make` gives record i.
+Records MakeStore(size_t count, const std::function<void(size_t, std::string&, std::string&, std::string&)>& make) {
+  Records records;
+  for (size_t i = 0; i < count; ++i) {
+    std::string forum, date, time;
+    make(i, forum, date, time);
+    records.push_back(testkit::Record(forum, date, time, 2400, static_cast<int16_t>(i)));
+  }
+  return records;
+}
+
+struct SortCase {
+  const char* what;
+  Records records;
+};
+
+std::vector<SortCase> SortCases() {
+  std::mt19937 random(19940315);
+  const auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+  // A date of the year 1994 and a time of day, in the navigator's digits.
+  const auto date = [&](uint32_t month, uint32_t day) { return "1994" + Digits(month, 2) + Digits(day, 2); };
+  const auto anyTime = [&] { return Digits(below(24), 2) + Digits(below(60), 2) + Digits(below(60), 2); };
+  std::vector<SortCase> cases;
+  const auto add = [&](const char* what, Records records) { cases.push_back({what, std::move(records)}); };
+
+  add("no records", {});
+  add("one record", MakeStore(1, [&](size_t, auto& f, auto& d, auto& t) { f = "A"; d = date(3, 1); t = anyTime(); }));
+  add("two records out of order",
+      MakeStore(2, [&](size_t i, auto& f, auto& d, auto& t) { f = i == 0 ? "B" : "A"; d = date(3, 1); t = "120000"; }));
+  add("a year in time order, 150 forums", MakeStore(5000, [&](size_t i, auto& f, auto& d, auto& t) {
+        f = Name(below(150));
+        d = date(static_cast<uint32_t>(1 + i * 12 / 5000), static_cast<uint32_t>(1 + i % 28));
+        t = Digits(static_cast<uint32_t>(i % 24), 2) + "0000";
+      }));
+  Records shuffled = MakeStore(6000, [&](size_t i, auto& f, auto& d, auto& t) {
+    f = Name(below(40));
+    d = date(static_cast<uint32_t>(1 + i / 500), 1 + below(28));
+    t = anyTime();
+  });
+  add("months in order, each month's lines shuffled", shuffled);
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+  add("the whole year shuffled", shuffled);
+  add("months in reverse order", MakeStore(3000, [&](size_t i, auto& f, auto& d, auto& t) {
+        f = Name(below(20));
+        d = date(static_cast<uint32_t>(12 - i / 250), 1 + below(28));
+        t = anyTime();
+      }));
+  add("all one forum", MakeStore(4000, [&](size_t, auto& f, auto& d, auto& t) { f = "SAME"; d = date(1 + below(12), 1 + below(28)); t = anyTime(); }));
+  add("all forums distinct", MakeStore(4000, [&](size_t i, auto& f, auto& d, auto& t) {
+        f = Name(static_cast<uint32_t>((i * 7919) % 4000));
+        d = date(1 + below(12), 1 + below(28));
+        t = anyTime();
+      }));
+  add("ties: few keys, many records each", MakeStore(5000, [&](size_t, auto& f, auto& d, auto& t) {
+        f = below(2) ? "X" : "Y";
+        d = date(1 + below(2), 1);
+        t = below(2) ? "000000" : "235959";
+      }));
+  add("one month's run longer than the insertion sort takes", MakeStore(40, [&](size_t i, auto& f, auto& d, auto& t) {
+        f = "M";
+        d = date(5, static_cast<uint32_t>(28 - i % 28));
+        t = "000000";
+      }));
+  add("forum names with blanks, high bytes and NULs", MakeStore(3000, [&](size_t, auto& f, auto& d, auto& t) {
+        const char bytes[] = {' ', '\0', 'A', 'a', '\x7F', '\x80', '\xFF', '0'};
+        f.assign(8, ' ');
+        for (char& c : f) c = bytes[below(sizeof bytes)];
+        d = date(1 + below(12), 1 + below(28));
+        t = anyTime();
+      }));
+  add("one record a second before all the others", MakeStore(100, [&](size_t i, auto& f, auto& d, auto& t) {
+        f = "Z";
+        d = date(2, 2);
+        t = i == 50 ? "000000" : "000001";
+      }));
+  add("a short month run out of order", MakeStore(10, [&](size_t i, auto& f, auto& d, auto& t) {
+        f = below(2) ? "P" : "Q";
+        d = date(7, static_cast<uint32_t>(20 - i));
+        t = anyTime();
+      }));
+  add("the widest digits: dates from 00000000 to 99999999, times to 999999", MakeStore(3000, [&](size_t i, auto& f, auto& d, auto& t) {
+        f = Name(static_cast<uint32_t>(i % 33));
+        d = i == 0 ? "99999999" : i == 1 ? "00000000" : Digits(below(100000000), 8);
+        t = i == 0 ? "999999" : i == 1 ? "000000" : Digits(below(1000000), 6);
+      }));
+  add("32,767 forums over ten thousand years",
+      MakeStore(32767, [&](size_t i, auto& f, auto& d, auto& t) {
+        f = Name(static_cast<uint32_t>(i));
+        d = Digits(below(100000000), 8);
+        t = Digits(below(1000000), 6);
+      }));
+  add("a blank date", MakeStore(2000, [&](size_t i, auto& f, auto& d, auto& t) {
+        f = Name(below(10));
+        d = i == 1234 ? "" : date(1 + below(12), 1 + below(28));
+        t = anyTime();
+      }));
+  add("a time with a letter", MakeStore(2000, [&](size_t i, auto& f, auto& d, auto& t) {
+        f = Name(below(10));
+        d = date(1 + below(12), 1 + below(28));
+        t = i == 7 ? "12:000" : anyTime();
+      }));
+  add("digits and the bytes next to them", MakeStore(3000, [&](size_t, auto& f, auto& d, auto& t) {
+        const char bytes[] = {'/', '0', '5', '9', ':'};
+        f = Name(below(5));
+        d.assign(8, '0');
+        t.assign(6, '0');
+        for (char& c : d) c = bytes[below(sizeof bytes)];
+        for (char& c : t) c = bytes[below(sizeof bytes)];
+      }));
+  return cases;
+}
+
+TEST(SortUsage, EveryWayGivesTheStraightSortsOrder) {
+  for (const SortCase& c : SortCases()) {
+    SCOPED_TRACE(c.what);
+    const Records want = StraightSort(c.records);
+
+    Records sorted = c.records;
+    SortRecords(sorted.data(), sorted.size());
+    EXPECT_TRUE(SameBytes(sorted, want)) << FirstDifference(sorted, want);
+
+    Records compared = c.records;
+    SortByComparison(compared.data(), compared.size());
+    EXPECT_TRUE(SameBytes(compared, want)) << FirstDifference(compared, want);
+
+    UsageStore store;
+    testkit::FillStore(store, c.records);
+    SortUsage(store);
+    const Records stored(store.records.begin() + 1, store.records.end());
+    EXPECT_TRUE(SameBytes(stored, want)) << FirstDifference(stored, want);
+  }
+}
+
+}  // namespace
+}  // namespace tollix
