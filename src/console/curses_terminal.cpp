@@ -262,7 +262,9 @@ struct CursesTerminal::State {
 CursesTerminal::CursesTerminal(int fd) : state_(std::make_unique<State>()) {
   if (gTerminalActive) throw std::logic_error("only one curses terminal can be open");
   State& s = *state_;
-  std::setlocale(LC_ALL, "");
+  // Only the character set matters to the terminal; the other categories would be loaded for
+  // nothing.
+  std::setlocale(LC_CTYPE, "");
   s.utf8 = LocaleIsUtf8();
   for (int code = 0; code < 256; ++code) {
     s.glyphs[static_cast<size_t>(code)] = static_cast<wchar_t>(ShownGlyph(static_cast<uint8_t>(code), s.utf8));

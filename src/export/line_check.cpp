@@ -129,7 +129,10 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string_vie
 
 std::string Quoted(std::string_view text) {
   const bool cut = text.size() > kQuotedBytes;
-  return "\"" + Cp437ToUtf8(text.substr(0, kQuotedBytes)) + (cut ? "...\"" : "\"");
+  std::string quoted(1, '"');
+  quoted += Cp437ToUtf8(text.substr(0, kQuotedBytes));
+  quoted += cut ? "...\"" : "\"";
+  return quoted;
 }
 
 LineCheck CheckLogLine(std::string_view text, int month, const SetupState& setup) {

@@ -113,7 +113,10 @@ void CheckRecordLine(const ProgramState& state, std::string_view text, uint32_t 
   }
   const Name8 forum = BuildUsageRecord(SplitLogLine(text)).forumName;
   if (FindForum(state.ingest.forums, forum) == 1 && seen.beyondForums.insert(forum).second) {
-    findings.Add(number, kBeyondForums, {"\"" + NameText(forum) + "\""});
+    std::string quoted(1, '"');
+    quoted += NameText(forum);
+    quoted += '"';
+    findings.Add(number, kBeyondForums, {quoted});
   }
 }
 

@@ -16,6 +16,26 @@ namespace tollix {
 
 namespace {
 
+// Turns placeOf (the record at i goes to placeOf[i]) into its inverse, sourceOf (position j
+// takes the record now at sourceOf[j]), in place: cycle by cycle, the top bit marking the
+// entries done. Positions are below 32,768.
+void InvertPlaces(uint16_t* places, size_t count) {
+  constexpr uint16_t kDone = 0x8000;
+  for (size_t i = 0; i < count; ++i) {
+    if (places[i] & kDone) continue;
+    size_t from = i;
+    size_t to = places[i];
+    while (to != i) {
+      const size_t next = places[to];
+      places[to] = static_cast<uint16_t>(from | kDone);
+      from = to;
+      to = next;
+    }
+    places[i] = static_cast<uint16_t>(from | kDone);
+  }
+  for (size_t i = 0; i < count; ++i) places[i] &= static_cast<uint16_t>(~kDone);
+}
+
 // Position i takes the record that was at position sourceOf[i]. Moving 26-byte records is
 // what costs, so each moves once, cycle by cycle; an entry that names its own position is done,
 // which uses sourceOf up.
@@ -218,8 +238,8 @@ void SortRun(const UsageRecord* run, uint16_t* order, size_t count, std::vector<
 }  // namespace
 
 void SortRecords(UsageRecord* records, size_t count) {
-  // Positions are held in 16 bits.
-  constexpr size_t kMostRecords = size_t{1} << 16;
+  // Positions are held in 16 bits, with one to spare (a store holds at most 32,767 records).
+  constexpr size_t kMostRecords = size_t{1} << 15;
   if (count < 2) return;
   if (count > kMostRecords) {
     SortByComparison(records, count);
@@ -275,12 +295,15 @@ void SortRecords(UsageRecord* records, size_t count) {
   std::vector<uint32_t>& next = forums.sizes();
   uint32_t at = 0;
   for (const uint32_t f : byName) at += std::exchange(next[f], at);
-  const std::unique_ptr<uint16_t[]> sourceOf(new uint16_t[count]);
+  // A record's forum number is read here for the last time, so its place takes its room.
+  uint16_t* const placeOf = forumOf.get();
   for (size_t k = 0; k < count; ++k) {
     const size_t i = ordered ? k : byMoment[k];
-    sourceOf[next[forumOf[i]]++] = static_cast<uint16_t>(i);
+    placeOf[i] = static_cast<uint16_t>(next[forumOf[i]]++);
   }
-  MoveIntoOrder(records, sourceOf.get(), count);
+  byMoment.reset();
+  InvertPlaces(placeOf, count);
+  MoveIntoOrder(records, placeOf, count);
 }
 
 void SortByComparison(UsageRecord* records, size_t count) {
