@@ -1,14 +1,14 @@
 // One monthly log into the usage store.
 #include "ingest/log_reader.h"
 
+#include <optional>
 #include <string>
 
+#include "base/numbers.h"
 #include "ingest/log_lines.h"
 #include "ingest/log_record.h"
 #include "ingest/usual_line.h"
 #include "platform/files.h"
-#include "platform/names.h"
-#include "base/numbers.h"
 
 namespace tollix {
 
@@ -60,8 +60,8 @@ void ReadMonthLog(ProgramState& state, int month) {
   const std::string fileNumber = PaddedNumberField(month, kMask3);
   const std::string& fileName = state.ingest.logFileNames[static_cast<size_t>(month)];
   // Logs copied from a DOS disk often come with lower-case names.
-  const std::string found = FindFileName(fileName);
-  if (!FileExists(found.c_str())) return;
+  const std::optional<std::string> found = ExistingFile(fileName.c_str());
+  if (!found) return;
 
   UsageStore& store = state.ingest.store;
   // The count on row 1 is written when the screen is about to be shown, and when this log is
@@ -76,7 +76,7 @@ void ReadMonthLog(ProgramState& state, int month) {
   int status = kLogLineRead;
   uint32_t linesRead = 0;
   for (;;) {
-    const std::string_view line = reader.NextLogLine(found.c_str(), status);
+    const std::string_view line = reader.NextLogLine(found->c_str(), status);
     if (status != kLogLineRead) break;
     ++linesRead;
     if (IsBlankLogLine(line)) continue;

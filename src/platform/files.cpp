@@ -128,9 +128,11 @@ FileError FileErrorFromErrno(int errorNumber) {
   return file_error::kUndefined;
 }
 
-bool FileExists(const char* name) {
+std::optional<std::string> ExistingFile(const char* name) {
+  std::string found = FindFileName(name);
   struct stat info;
-  return ::stat(FindFileName(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  if (::stat(found.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;
+  return found;
 }
 
 int OpenToAppend(const char* name) {

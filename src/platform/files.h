@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tollix {
@@ -42,9 +43,10 @@ FileError FileErrorFromErrno(int errorNumber);
 // in the file's place is refused ("Access denied") at once. Devices such as /dev/full and
 // /dev/null are used as files.
 
-// True when a file of that name exists in the current directory: hidden and read-only files
-// count, a directory does not.
-bool FileExists(const char* name);
+// The name of the file that the name refers to (FindFileName), when such a file exists in the
+// current directory: hidden and read-only files count, a directory does not.
+std::optional<std::string> ExistingFile(const char* name);
+inline bool FileExists(const char* name) { return ExistingFile(name).has_value(); }
 
 // Creates the file whole or not at all: the bytes go to a new temporary file beside it, which
 // is synced and then renamed to the name (through a symlink of that name, to the file it

@@ -81,14 +81,14 @@ void AddForumRecords(ProgramState& state, Take take) {
     UsageRecord& record = *at;
     if (!take(record)) continue;
     if (const uint64_t name = NameWord(record); name != runName) {
-      run.AddTo(state.reports, line);
+      run.AddTo(state.reports, line, prices);
       runName = name;
       line = FindForum(state.ingest.forums, record.forumName);
       prices = PricesForForum(state.setup, record.forumName);
     }
-    run.Add(record, prices);
+    run.Add(record, prices.baud1);
   }
-  run.AddTo(state.reports, line);
+  run.AddTo(state.reports, line, prices);
 }
 
 bool SameTwo(const UsageRecord& record, size_t at, const std::string& key) {
@@ -125,8 +125,7 @@ void BuildMonthsForYear(ProgramState& state) {
   ClearReportLines(state.reports);
   const RecordRange records = StoredRecords(state.ingest.store);
   // A run is the records of one forum (for the prices) and one month text (for the line); the
-  // sort by forum and date makes both runs long. The prices are a constant of the forum's run,
-  // so the compiler may keep them in registers while the records' minutes are written.
+  // sort by forum and date makes both runs long.
   for (UsageRecord* at = records.first; at != records.last;) {
     const uint64_t name = NameWord(*at);
     const ForumPrices prices = PricesForForum(state.setup, at->forumName);
@@ -141,9 +140,9 @@ void BuildMonthsForYear(ProgramState& state) {
         uint16_t next;
         std::memcpy(&next, &at->dateText[kMonthAt], sizeof next);
         if (((NameWord(*at) ^ name) | (next ^ month)) != 0) break;
-        run.Add(*at, prices);
+        run.Add(*at, prices.baud1);
       }
-      run.AddTo(state.reports, line);
+      run.AddTo(state.reports, line, prices);
     }
   }
 }

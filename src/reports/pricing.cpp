@@ -33,9 +33,10 @@ ForumPrices PricesForForum(const SetupState& setup, const Name8& forumName) {
 void AddUsage(ProgramState& state, int recordIndex, int lineIndex) {
   UsageRecord* record = StoredRecord(state.ingest.store, recordIndex);
   if (record == nullptr) return;
+  const ForumPrices prices = PricesForForum(state.setup, record->forumName);
   UsageRun run;
-  run.Add(*record, PricesForForum(state.setup, record->forumName));
-  run.AddTo(state.reports, lineIndex);
+  run.Add(*record, prices.baud1);
+  run.AddTo(state.reports, lineIndex, prices);
 }
 
 void AddUsageToTotals(ProgramState& state, int recordIndex) { AddUsage(state, recordIndex, 0); }

@@ -40,48 +40,48 @@ inline int16_t TakeMinutes(UsageRecord& record) {
   return 0;
 }
 
-// Sums of consecutive records bound for one line, held apart from the table until the run
-// ends: the builders add a run of records of one forum (and month) here, and AddUsage a run
-// of one record.
+// Sums of consecutive records of one forum bound for one line, held apart from the table
+// until the run ends: the builders add a run of records of one forum (and month) here, and
+// AddUsage a run of one record. A forum's records all have its prices, so the run sums each
+// class's minutes and prices them once: the price times the sum is the sum of the prices
+// times each record's minutes, to the last ten-thousandth.
 class UsageRun {
  public:
-  void Add(UsageRecord& record, const ForumPrices& prices) {
+  // The record's minutes (negative ones count as 0, and the record keeps the 0) in class 1
+  // when its baud is baud1, else in class 2.
+  void Add(UsageRecord& record, int16_t baud1) {
     const int64_t minutes = TakeMinutes(record);
     // All ones for class 1, zero for class 2. The bauds of a log mix freely, so the class is
     // chosen by masks: a branch on it would be mispredicted for every other record.
-    const int64_t class1 = -static_cast<int64_t>(record.baud.Get() == prices.baud1);
-    const int64_t price = (prices.price1 & class1) | (prices.price2 & ~class1);
-    const int64_t cost = price * minutes;
-    const int64_t minutes1 = minutes & class1;
-    const int64_t cost1 = cost & class1;
-    minutes1_ += minutes1;
-    cost1_ += cost1;
-    minutes2_ += minutes - minutes1;
-    cost2_ += cost - cost1;
+    const int64_t class1 = -static_cast<int64_t>(record.baud.Get() == baud1);
+    minutes1_ += minutes & class1;
+    minutes2_ += minutes & ~class1;
   }
 
-  // Adds the sums to line lineIndex and to line 0, or to line 0 alone when lineIndex is
-  // outside 1..100, and starts a new run.
-  void AddTo(ReportState& reports, int lineIndex) {
-    if (lineIndex >= 1 && lineIndex < kReportLineCount) AddToLine(reports.lines[static_cast<size_t>(lineIndex)]);
-    AddToLine(reports.lines[0]);
+  // Prices the run at its forum's prices and adds it to line lineIndex and to line 0, or to
+  // line 0 alone when lineIndex is outside 1..100; then starts a new run.
+  void AddTo(ReportState& reports, int lineIndex, const ForumPrices& prices) {
+    const int64_t cost1 = minutes1_ * prices.price1;
+    const int64_t cost2 = minutes2_ * prices.price2;
+    if (lineIndex >= 1 && lineIndex < kReportLineCount) {
+      AddToLine(reports.lines[static_cast<size_t>(lineIndex)], cost1, cost2);
+    }
+    AddToLine(reports.lines[0], cost1, cost2);
     *this = UsageRun{};
   }
 
  private:
-  void AddToLine(ReportLine& line) const {
+  void AddToLine(ReportLine& line, int64_t cost1, int64_t cost2) const {
     line.class1Minutes += minutes1_;
-    line.class1Cost += cost1_;
+    line.class1Cost += cost1;
     line.class2Minutes += minutes2_;
-    line.class2Cost += cost2_;
+    line.class2Cost += cost2;
     line.totalMinutes += minutes1_ + minutes2_;
-    line.totalCost += cost1_ + cost2_;
+    line.totalCost += cost1 + cost2;
   }
 
   int64_t minutes1_ = 0;
-  int64_t cost1_ = 0;
   int64_t minutes2_ = 0;
-  int64_t cost2_ = 0;
 };
 
 }  // namespace tollix
