@@ -24,8 +24,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
-import traceback
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from tmux_harness import run_test_functions  # noqa: E402  (the same runner as the terminal tests)
 
 Result = collections.namedtuple("Result", "status out err")
 
@@ -71,20 +72,4 @@ def run_tests(namespace):
     if len(sys.argv) < 4:
         print("usage: %s <tollix> <tollix-report> <report fixture directory>" % sys.argv[0])
         sys.exit(2)
-    programs = Programs(*sys.argv[1:4])
-    tests = [(name, fn) for name, fn in namespace.items() if name.startswith("test_") and callable(fn)]
-    passed = failed = 0
-    for name, fn in tests:
-        started = time.monotonic()
-        try:
-            fn(programs)
-        except Exception:  # a failed assertion or a harness error: report it and go on
-            failed += 1
-            print("FAIL %s (%.1f s)" % (name, time.monotonic() - started))
-            traceback.print_exc(file=sys.stdout)
-        else:
-            passed += 1
-            print("PASS %s (%.1f s)" % (name, time.monotonic() - started))
-        sys.stdout.flush()
-    print("%d passed, %d failed" % (passed, failed))
-    sys.exit(0 if failed == 0 else 1)
+    run_test_functions(namespace, Programs(*sys.argv[1:4]))

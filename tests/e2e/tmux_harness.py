@@ -376,12 +376,18 @@ def run_tests(namespace):
         sys.exit(2)
     binary = sys.argv[1]
     examples = sys.argv[2] if len(sys.argv) > 2 else ""
+    run_test_functions(namespace, binary, examples)
+
+
+def run_test_functions(namespace, *args):
+    """Calls every function named test_* of the namespace, in order of definition, as fn(*args);
+    prints one line per test and "N passed, N failed", and exits 0 when all passed, else 1."""
     tests = [(name, fn) for name, fn in namespace.items() if name.startswith("test_") and callable(fn)]
     passed = failed = 0
     for name, fn in tests:
         started = time.monotonic()
         try:
-            fn(binary, examples)
+            fn(*args)
         except Exception:  # a failed assertion or a harness error: report it and go on
             failed += 1
             print("FAIL %s (%.1f s)" % (name, time.monotonic() - started))
