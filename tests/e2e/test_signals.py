@@ -34,7 +34,7 @@ def assert_menu_left_on_screen(t):
 
 
 def test_signals_from_outside_end_like_ctrl_c(binary, examples):
-    for sig in (signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM):
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM):
         with Tollix(binary) as t:
             t.wait_for(menu_shown)
             os.kill(t.program_pid(), sig)

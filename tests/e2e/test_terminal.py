@@ -177,16 +177,6 @@ def test_ctrl_c_ends_at_once_with_a_sane_terminal(binary, examples):
         assert_sane_modes(t)
 
 
-def test_terminate_and_hangup_end_at_once(binary, examples):
-    for sig in (signal.SIGTERM, signal.SIGHUP):
-        with Tollix(binary) as t:
-            t.wait_for(menu_shown)
-            os.kill(t.program_pid(), sig)
-            assert t.wait_exit() == 0, sig
-            assert_menu_left_on_screen(t)
-            assert_sane_modes(t)
-
-
 def test_stdin_not_a_terminal(binary, examples):
     with tempfile.TemporaryDirectory() as directory:
         result = subprocess.run([os.path.abspath(binary)], cwd=directory, stdin=subprocess.DEVNULL,
