@@ -1,11 +1,10 @@
 // Cutting a log into the program's lines, byte by byte, for the check.
 #include "export/check_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ingest/log_lines.h"
+#include "platform/files.h"
 #include "platform/io.h"
 
 namespace tollix {
@@ -28,13 +27,7 @@ CheckLineReader::~CheckLineReader() {
 }
 
 bool CheckLineReader::Open(const std::string& name) {
-  // As the log reader opens a log: a FIFO would wait for a writer, a device might never end.
-  fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  struct stat info;
-  if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
-    ::close(fd_);
-    fd_ = -1;
-  }
+  fd_ = OpenOrdinaryFile(name.c_str());  // as the log reader opens a log
   return fd_ >= 0;
 }
 

@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files.h"
 #include "platform/io.h"
 
 namespace tollix {
@@ -37,14 +36,8 @@ void LogLineReader::OpenBytes(std::string_view bytes, size_t failAfter) {
 
 bool LogLineReader::Open(const char* fileName) {
   Close();
-  // Only an ordinary file is a log. Without O_NONBLOCK the open of a pipe would wait for a
-  // writer, and a device such as /dev/zero would never end.
-  fd_ = ::open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  struct stat info;
-  if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
-    ::close(fd_);
-    fd_ = -1;
-  }
+  // Only an ordinary file is a log.
+  fd_ = OpenOrdinaryFile(fileName);
   open_ = fd_ >= 0;
   return open_;
 }

@@ -135,6 +135,16 @@ std::optional<std::string> ExistingFile(const char* name) {
   return found;
 }
 
+int OpenOrdinaryFile(const char* name) {
+  const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat info;
+  if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 int OpenToAppend(const char* name) {
   if (NameIsBad(name)) return -1;
   return OpenWithoutWaiting(FindFileName(name), O_WRONLY | O_CREAT | O_APPEND, 0644).fd;

@@ -55,6 +55,10 @@ inline bool FileExists(const char* name) { return ExistingFile(name).has_value()
 // number" when the file could not be made or put in place, as a write after a failed create.
 void CreateWholeFile(const char* name, const void* bytes, uint32_t size, FileError& error);
 
+// Opens an ordinary file for reading: its descriptor, or -1 when it cannot be opened or is
+// anything else (a FIFO would wait for a writer, a device such as /dev/zero never end).
+int OpenOrdinaryFile(const char* name);
+
 // Opens the file for appending, creating it when it is missing: its descriptor, or -1 when it
 // cannot be opened or is a FIFO or a socket. For files outside the error-code convention.
 int OpenToAppend(const char* name);

@@ -6,13 +6,10 @@ import shlex
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import Tollix, run_tests  # noqa: E402
+from tmux_harness import Tollix, run_tests, menu_shown  # noqa: E402
 
 LINE = b"03-15-1994,2400,T14:05:33,READ,12.3,CHESSCLB\r\n"
 
-
-def menu_shown(rows):
-    return rows[0].startswith("# Recs=") and "Select Option with" in rows[2]
 
 
 def test_runs_in_the_directory_given(binary, examples):

@@ -2,13 +2,12 @@
 program opens is answered at once, and logs with lower-case names read as the upper-case ones."""
 
 import os
-import shlex
 import shutil
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import Tollix, run_tests  # noqa: E402
+from tmux_harness import Tollix, run_tests, menu_shown, error_line, after  # noqa: E402
 
 ISSUE = b"YM 2400 960012.8022.80" + b" " * 40
 LINE = "01-10-1994,2400,T10:00:00,READ,5.0,IBMPRO\r\n"
@@ -16,16 +15,7 @@ MONTHS = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", 
 AT_ONCE = 5.0  # seconds: far more than the program needs, far less than a wait on a pipe
 
 
-def menu_shown(rows):
-    return rows[0].startswith("# Recs=") and "Select Option with" in rows[2]
 
-
-def error_line(location, message):
-    return (" [Program Loc  %d]  DOS error: %s" % (location, message)).ljust(54)[:54]
-
-
-def after(binary, shell_command):
-    return "%s && %s" % (shell_command, shlex.quote(os.path.abspath(binary)))
 
 
 def test_fifo_as_the_setup_file_is_location_1(binary, examples):

@@ -3,34 +3,18 @@ each ends in the documented behaviour, never a crash, a hang or a damaged file."
 
 import os
 import random
-import shlex
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import Tollix, run_tests  # noqa: E402
+from tmux_harness import Tollix, run_tests, menu_shown, error_line, wait_error, after  # noqa: E402
 
 DEFAULTS = b"NM 2400 960012.8022.80" + b" " * 40
 ISSUE = b"YM 2400 960012.8022.80" + b" " * 40
 LINE = "01-10-1994,2400,T10:00:00,READ,5.0,IBMPRO\r\n"
 
 
-def menu_shown(rows):
-    return rows[0].startswith("# Recs=") and "Select Option with" in rows[2]
 
 
-def error_line(location, message):
-    return (" [Program Loc  %d]  DOS error: %s" % (location, message)).ljust(54)[:54]
-
-
-def wait_error(t, location, message):
-    rows = t.wait_for(lambda rows: rows[24].startswith(error_line(location, message)))
-    assert rows[24][54:79] == " [ENTER]  to Continue ...", rows[24]
-    return rows
-
-
-def after(binary, shell_command):
-    """A pane command that prepares the directory, then runs the program."""
-    return "%s && %s" % (shell_command, shlex.quote(os.path.abspath(binary)))
 
 
 def test_short_setup_file_ends_at_location_1(binary, examples):

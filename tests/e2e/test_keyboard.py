@@ -6,7 +6,7 @@ import shlex
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import Tollix, run_tests  # noqa: E402
+from tmux_harness import Tollix, run_tests, menu_shown  # noqa: E402
 
 DEFAULTS = b"NM 2400 960012.8022.80" + b" " * 40
 LINE = "01-%02d-1994,2400,T10:00:00,READ,5.0,%s\r\n"
@@ -29,9 +29,6 @@ KEYS = [
 # How the terminal shows the codes 28, 19, 17 and 10 of code page 437.
 GLYPHS = {"\x1c": "\u221f", "\x13": "\u203c", "\x11": "\u25c4", "\x0a": "\u25d9"}
 
-
-def menu_shown(rows):
-    return rows[0].startswith("# Recs=") and "Select Option with" in rows[2]
 
 
 def highlighted_item(t):

@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import Tollix, run_tests  # noqa: E402
+from tmux_harness import Tollix, run_tests, menu_shown  # noqa: E402
 
 LOGS = {
     "AUTOSIG.MAR": "03-15-1994,2400,T14:02:42,READ,15.3,IBMPRO\r\n"
@@ -32,9 +32,6 @@ TRAVEL = line("TRAVEL", "60.0", "12.84", None, None, "60.0", "12.84")
 TOTAL = line("Total...", "75.3", "16.11", "60.0", "22.80", "135.3", "38.91")
 PRINT_OFFER = "[P] to send to Printer, [ENTER] to return to Menu..."
 
-
-def menu_shown(rows):
-    return rows[0].startswith("# Recs=") and "Select Option with" in rows[2]
 
 
 def offer_shown(rows):

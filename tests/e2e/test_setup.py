@@ -5,15 +5,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import Tollix, run_tests  # noqa: E402
+from tmux_harness import Tollix, run_tests, menu_shown  # noqa: E402
 
 DEFAULTS = b"NM 2400 960012.8022.80" + b" " * 40
 # The time field is nine characters: a mark, then HH:MM:SS (a leading blank would be stripped).
 ONE_LOG_LINE = "01-10-1994,2400,T10:00:00,READ,5.0,IBMPRO\r\n"
 
-
-def menu_shown(rows):
-    return rows[0].startswith("# Recs=") and "Select Option with" in rows[2]
 
 
 def cursor_visible(t):

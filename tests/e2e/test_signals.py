@@ -9,14 +9,11 @@ import sys
 import termios
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import Tollix, run_tests  # noqa: E402
+from tmux_harness import Tollix, run_tests, menu_shown  # noqa: E402
 
 ISSUE = b"YM 2400 960012.8022.80" + b" " * 40
 LINE = "01-10-1994,2400,T10:00:00,READ,5.0,F%06d\r\n"
 
-
-def menu_shown(rows):
-    return rows[0].startswith("# Recs=") and "Select Option with" in rows[2]
 
 
 def assert_sane_modes(t):

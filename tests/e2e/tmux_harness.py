@@ -62,6 +62,10 @@ Reading:
     files()              sorted names of the files in `dir`.
     file(name)           the bytes of a file in `dir`, or None.
 
+menu_shown(rows), error_line(location, message), wait_error(t, location, message, timeout),
+after(binary, shell_command)   what several tests look for, and a pane command that prepares
+                         the directory before it runs the program.
+
 run_tests(namespace)     runs every function named test_* of the namespace in order of definition,
                          each called as fn(binary, examples) with the paths from sys.argv[1:3];
                          prints one line per test and "N passed, N failed", and exits 0 when all
@@ -304,6 +308,30 @@ class Tollix:
 def _ends_with_prompt(rows):
     filled = [row.rstrip() for row in rows if row.strip()]
     return bool(filled) and filled[-1] == "$"
+
+
+# ---- what several tests look for ----
+
+def menu_shown(rows):
+    """The main menu is on the screen, below the status line."""
+    return rows[0].startswith("# Recs=") and "Select Option with" in rows[2]
+
+
+def error_line(location, message):
+    """The first 54 columns of row 25 when the file check at the location failed."""
+    return (" [Program Loc  %d]  DOS error: %s" % (location, message)).ljust(54)[:54]
+
+
+def wait_error(t, location, message, timeout=10.0):
+    """Waits for that error line with its " [ENTER]  to Continue ..." and returns the rows."""
+    rows = t.wait_for(lambda rows: rows[24].startswith(error_line(location, message)), timeout=timeout)
+    assert rows[24][54:79] == " [ENTER]  to Continue ...", rows[24]
+    return rows
+
+
+def after(binary, shell_command):
+    """A pane command that prepares the directory, then runs the program."""
+    return "%s && %s" % (shell_command, shlex.quote(os.path.abspath(binary)))
 
 
 _SGR = re.compile(r"\x1b\[([0-9;:]*)m")
