@@ -96,6 +96,10 @@ struct ForumTable {
   ForumTable() { names.fill(kBlankName); }
 };
 
+// Logs of fewer bytes than this, all twelve together, are read on one thread: starting more
+// would cost more than they save.
+inline constexpr uint64_t kSpreadLoadFromBytes = 256 * 1024;
+
 struct IngestState {
   std::array<std::string, 13> logFileNames{"",            "AUTOSIG.JAN", "AUTOSIG.FEB", "AUTOSIG.MAR", "AUTOSIG.APR",
                                            "AUTOSIG.MAY", "AUTOSIG.JUN", "AUTOSIG.JUL", "AUTOSIG.AUG", "AUTOSIG.SEP",
@@ -103,6 +107,10 @@ struct IngestState {
   UsageStore store;
   ForumTable forums;
   std::string cumulativeFileName = "TOLLIX.CUM";
+  // The threads that the load may read the logs on (0: one for each of the machine's processors,
+  // up to one a month), and the size of the logs from which it uses more than one.
+  unsigned loadThreads = 0;
+  uint64_t spreadLoadFromBytes = kSpreadLoadFromBytes;
 };
 
 }  // namespace tollix

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "ingest/forum_numbers.h"
+
 namespace tollix {
 
 namespace {
@@ -60,59 +62,6 @@ void MoveIntoOrder(UsageRecord* records, Index* sourceOf, size_t count) {
   }
 }
 
-// The 8-byte name as one word, straight from memory: a name's identity, not its order.
-uint64_t NameWord(const UsageRecord& record) {
-  uint64_t word;
-  std::memcpy(&word, record.forumName.data(), sizeof word);
-  return word;
-}
-
-// Numbers the distinct forum names 0, 1, 2, ... in the order they first come, and counts the
-// records of each. The table is kept at most half full and doubles as names come, so that any
-// number of names costs the same per record.
-class ForumNumbers {
- public:
-  uint32_t Count(uint64_t name) {
-    const size_t mask = slots_.size() - 1;
-    for (size_t slot = Home(name);; slot = (slot + 1) & mask) {
-      const uint32_t held = slots_[slot];
-      if (held == 0) return Add(name, slot);
-      if (names_[held - 1] == name) {
-        ++sizes_[held - 1];
-        return held - 1;
-      }
-    }
-  }
-  const std::vector<uint64_t>& names() const { return names_; }
-  std::vector<uint32_t>& sizes() { return sizes_; }
-
- private:
-  static constexpr unsigned kFirstSlotBits = 10;
-
-  size_t Home(uint64_t name) const { return static_cast<size_t>((name * 0x9E3779B97F4A7C15u) >> (64 - slotBits_)); }
-
-  uint32_t Add(uint64_t name, size_t slot) {
-    names_.push_back(name);
-    sizes_.push_back(1);
-    slots_[slot] = static_cast<uint32_t>(names_.size());
-    if (2 * names_.size() > slots_.size()) {
-      ++slotBits_;
-      slots_.assign(size_t{1} << slotBits_, 0);
-      const size_t mask = slots_.size() - 1;
-      for (size_t i = 0; i < names_.size(); ++i) {
-        size_t at = Home(names_[i]);
-        while (slots_[at] != 0) at = (at + 1) & mask;
-        slots_[at] = static_cast<uint32_t>(i + 1);
-      }
-    }
-    return static_cast<uint32_t>(names_.size() - 1);
-  }
-
-  unsigned slotBits_ = kFirstSlotBits;
-  std::vector<uint32_t> slots_ = std::vector<uint32_t>(size_t{1} << kFirstSlotBits, 0);  // number + 1; 0 is empty
-  std::vector<uint64_t> names_;
-  std::vector<uint32_t> sizes_;
-};
 
 // Eight bytes of the record from the offset, as one word with the first in the lowest byte.
 uint64_t BytesWord(const UsageRecord& record, size_t offset) {

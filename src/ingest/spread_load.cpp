@@ -1,0 +1,305 @@
+// The twelve logs read on several threads: 24 tasks taken in turn by whichever thread is free,
+// first the twelve counts, then the twelve parses.
+//
+// A count reads its log as the parse will and notes, for each of the log's forums, how many
+// records it has, which forum each record has, and the earliest and latest date and time.
+// When every log's moments come after the logs before it, the sorted store is the forums in
+// order of their names, each with its records month after month: every record's place is then
+// known before it is parsed, and the parse writes it there (a log not in time order has its
+// forums' places put in order of date and time afterwards). Otherwise each log's records take
+// the places after the logs before it, as reading month after month gives them, for the sort.
+#include "ingest/spread_load.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <compare>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "ingest/forum_numbers.h"
+#include "ingest/log_lines.h"
+#include "ingest/log_reader.h"
+#include "ingest/log_record.h"
+#include "ingest/usual_line.h"
+#include "platform/files.h"
+
+namespace tollix {
+
+namespace {
+
+constexpr unsigned kMonths = 12;
+
+// A record's date and time text, as numbers that compare as the texts do byte by byte.
+struct Moment {
+  uint64_t date = 0;
+  uint64_t time = 0;
+  auto operator<=>(const Moment&) const = default;
+};
+
+Moment MomentOf(const UsageRecord& record) { return {KeyWord(record.dateText), KeyWord(record.timeText)}; }
+
+// What a log's records are, as its count finds them and its parse must find them again.
+struct LogShape {
+  uint64_t records = 0;
+  Moment earliest{UINT64_MAX, UINT64_MAX};
+  Moment latest;
+  bool inTimeOrder = true;  // each record's moment at or after the one before it
+
+  void Add(const UsageRecord& record) {
+    const Moment moment = MomentOf(record);
+    if (records > 0) inTimeOrder &= latestSeen <= moment;
+    latestSeen = moment;
+    earliest = std::min(earliest, moment);
+    latest = std::max(latest, moment);
+    ++records;
+  }
+  bool operator==(const LogShape& other) const {
+    return records == other.records && earliest == other.earliest && latest == other.latest &&
+           inTimeOrder == other.inTimeOrder;
+  }
+
+ private:
+  Moment latestSeen;
+};
+
+struct MonthLog {
+  std::string path;  // the name the log was found by; empty when the month has none
+  // Written by the count before `counted` is set.
+  LogShape shape;
+  ForumNumbers forums;            // the log's forums, in the order they first come, and their records
+  std::vector<uint16_t> forumOf;  // each record's forum, in the order of the log
+  std::atomic<bool> counted{false};
+  // Set by the plan: the place of each forum's first record (placed loads), and the place of
+  // the log's first record (loads in log order).
+  std::vector<uint32_t> forumPlaces;
+  uint64_t firstPlace = 0;
+  bool written = false;
+};
+
+struct Load {
+  std::array<MonthLog, kMonths> months;
+  UsageRecord* places = nullptr;  // the store's position 1
+  uint64_t capacity = 0;          // the records the store takes before it is full
+  std::atomic<unsigned> nextTask{0};
+  std::atomic<unsigned> countsDone{0};
+  std::atomic<bool> planned{false};
+  std::atomic<bool> givenUp{false};
+  bool placed = false;  // the parses write each record at its sorted place
+};
+
+// Reads every record of a log, as the reader cuts its lines (every line but a blank one),
+// while `take` returns true.
+template <typename Take>
+bool ForEachRecord(const char* path, Take take) {
+  LogLineReader reader;
+  int status = kLogLineRead;
+  UsageRecord record{};
+  for (;;) {
+    const std::string_view line = reader.NextLogLine(path, status);
+    if (status != kLogLineRead) return true;
+    if (IsBlankLogLine(line)) continue;
+    FillRecordFromLine(record, line);
+    if (!take(record)) return false;
+  }
+}
+
+// The count of month m. It stops past the store's capacity: the rest of a huge log is not read.
+void CountMonth(Load& load, MonthLog& month) {
+  if (month.path.empty()) return;
+  ForEachRecord(month.path.c_str(), [&](const UsageRecord& record) {
+    if (month.shape.records == load.capacity) {
+      month.shape.records = load.capacity + 1;  // the store fills: read month after month
+      return false;
+    }
+    month.shape.Add(record);
+    month.forumOf.push_back(static_cast<uint16_t>(month.forums.Count(NameWord(record))));
+    return true;
+  });
+}
+
+// Once every log is counted: whether the records can be placed, and where.
+void Plan(Load& load) {
+  uint64_t total = 0;
+  bool ascending = true;
+  std::optional<Moment> latestBefore;
+  for (const MonthLog& month : load.months) {
+    total += month.shape.records;
+    if (month.shape.records == 0) continue;
+    if (latestBefore && month.shape.earliest < *latestBefore) ascending = false;
+    latestBefore = std::max(latestBefore.value_or(Moment{}), month.shape.latest);
+  }
+  if (total > load.capacity) {
+    load.givenUp = true;
+    return;
+  }
+  uint64_t first = 0;
+  for (MonthLog& month : load.months) {
+    month.firstPlace = first;
+    first += month.shape.records;
+  }
+  load.placed = ascending;
+  if (!ascending) return;
+  // Every forum of every log by name, then by month: the places run on in that order.
+  struct Entry {
+    uint64_t order;  // the name as a number that compares as its bytes do
+    uint16_t month;
+    uint32_t forum;
+  };
+  std::vector<Entry> entries;
+  for (uint16_t m = 0; m < kMonths; ++m) {
+    const std::vector<uint64_t>& names = load.months[m].forums.names();
+    load.months[m].forumPlaces.resize(names.size());
+    for (uint32_t f = 0; f < names.size(); ++f) {
+      uint64_t order = names[f];
+      if constexpr (std::endian::native == std::endian::little) order = __builtin_bswap64(order);
+      entries.push_back({order, m, f});
+    }
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.order != b.order ? a.order < b.order : a.month < b.month;
+  });
+  uint32_t place = 0;
+  for (const Entry& entry : entries) {
+    MonthLog& month = load.months[entry.month];
+    month.forumPlaces[entry.forum] = place;
+    place += month.forums.sizes()[entry.forum];
+  }
+}
+
+// Puts the records of each of the log's forums in order of date and time, equal ones as they
+// came: a few by insertion, more by a stable merge.
+void OrderForumsOfMonth(const Load& load, const MonthLog& month) {
+  const auto earlier = [](const UsageRecord& a, const UsageRecord& b) { return MomentOf(a) < MomentOf(b); };
+  for (size_t f = 0; f < month.forumPlaces.size(); ++f) {
+    UsageRecord* const first = load.places + month.forumPlaces[f];
+    UsageRecord* const last = first + month.forums.sizes()[f];
+    if (std::is_sorted(first, last, earlier)) continue;
+    if (last - first <= 32) {
+      for (UsageRecord* at = first + 1; at < last; ++at) {
+        const UsageRecord held = *at;
+        UsageRecord* to = at;
+        for (; to > first && earlier(held, to[-1]); --to) *to = to[-1];
+        *to = held;
+      }
+    } else {
+      std::stable_sort(first, last, earlier);
+    }
+  }
+}
+
+// The parse of month m, into the places the plan gave its records.
+void ParseMonth(Load& load, MonthLog& month) {
+  if (month.shape.records == 0) return;
+  month.written = true;
+  // The places of the log's forums, each moved on as a record takes it.
+  std::vector<uint32_t> next = load.placed ? month.forumPlaces : std::vector<uint32_t>{};
+  LogShape found;
+  const std::vector<uint64_t>& names = month.forums.names();
+  const bool whole = ForEachRecord(month.path.c_str(), [&](const UsageRecord& record) {
+    const uint64_t r = found.records;
+    if (r == month.shape.records) return false;
+    UsageRecord* place = load.places + month.firstPlace + r;
+    if (load.placed) {
+      // A record of another forum than the count found here would take another's place.
+      const uint16_t forum = month.forumOf[r];
+      if (NameWord(record) != names[forum]) return false;
+      place = load.places + next[forum]++;
+    }
+    *place = record;
+    found.Add(record);
+    return true;
+  });
+  // A log that changed since it was counted would not give the records the plan is for.
+  if (!whole || !(found == month.shape)) {
+    load.givenUp = true;
+    return;
+  }
+  if (load.placed && !month.shape.inTimeOrder) OrderForumsOfMonth(load, month);
+}
+
+void WaitForPlan(const Load& load) {
+  while (!load.planned.load(std::memory_order_acquire) && !load.givenUp.load(std::memory_order_relaxed)) {
+    std::this_thread::yield();
+  }
+}
+
+void RunTasks(Load& load) {
+  for (;;) {
+    const unsigned task = load.nextTask.fetch_add(1, std::memory_order_relaxed);
+    if (task >= 2 * kMonths || load.givenUp.load(std::memory_order_relaxed)) return;
+    try {
+      if (task < kMonths) {
+        CountMonth(load, load.months[task]);
+        load.months[task].counted.store(true, std::memory_order_release);
+        // The last count done makes the plan.
+        if (load.countsDone.fetch_add(1, std::memory_order_acq_rel) + 1 == kMonths) {
+          Plan(load);
+          load.planned.store(true, std::memory_order_release);
+        }
+      } else {
+        WaitForPlan(load);
+        if (load.givenUp.load(std::memory_order_relaxed)) return;
+        ParseMonth(load, load.months[task - kMonths]);
+      }
+    } catch (...) {  // no memory for a log's forums or a long last line's text
+      load.givenUp = true;
+    }
+  }
+}
+
+}  // namespace
+
+unsigned LoadThreadsOfMachine() { return std::clamp(std::thread::hardware_concurrency(), 1u, kMonths); }
+
+SpreadLoadResult ReadLogsAtOnce(ProgramState& state, unsigned threads, uint64_t fromBytes) {
+  UsageStore& store = state.ingest.store;
+  threads = std::min(threads, kMonths);
+  if (threads < 2 || store.count != 0 || store.records.size() < 2 || store.limit <= 0) return SpreadLoadResult::kNotRead;
+
+  Load load;
+  load.places = &store.records[1];
+  load.capacity = std::min<uint64_t>(static_cast<uint64_t>(store.limit), store.records.size() - 1);
+  uint64_t bytes = 0;
+  for (unsigned m = 0; m < kMonths; ++m) {
+    const std::optional<std::string> found = ExistingFile(state.ingest.logFileNames[m + 1].c_str());
+    struct stat info;
+    if (!found || ::stat(found->c_str(), &info) != 0) continue;
+    load.months[m].path = *found;
+    if (S_ISREG(info.st_mode)) bytes += static_cast<uint64_t>(info.st_size);
+  }
+  if (bytes < fromBytes) return SpreadLoadResult::kNotRead;
+
+  std::vector<std::thread> helpers;
+  try {
+    helpers.reserve(threads - 1);
+    while (helpers.size() + 1 < threads) helpers.emplace_back(RunTasks, std::ref(load));
+  } catch (const std::exception&) {
+    // Fewer threads than asked for: the tasks are shared by those there are.
+  }
+  RunTasks(load);
+  for (std::thread& helper : helpers) helper.join();
+
+  uint64_t total = 0;
+  for (const MonthLog& month : load.months) total += month.shape.records;
+  if (load.givenUp || total > load.capacity) {
+    // What the parses wrote goes again: the store is as empty as it was.
+    const bool anyWritten = std::any_of(load.months.begin(), load.months.end(), [](const MonthLog& m) { return m.written; });
+    if (anyWritten) std::fill(load.places, load.places + std::min(total, load.capacity), UsageRecord{});
+    return SpreadLoadResult::kNotRead;
+  }
+  store.count = static_cast<int16_t>(total);
+  if (total > 0) {
+    SetCountText(state.display.countText, store.count);
+    state.console.PutText(state.display.countText, 1, 8, state.display.colours.emphasis);
+  }
+  return load.placed ? SpreadLoadResult::kSorted : SpreadLoadResult::kInLogOrder;
+}
+
+}  // namespace tollix
