@@ -16,6 +16,7 @@
 #include <bit>
 #include <compare>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -71,11 +72,10 @@ struct LogShape {
 
 struct MonthLog {
   std::string path;  // the name the log was found by; empty when the month has none
-  // Written by the count before `counted` is set.
+  // Written by the count, before its CountDone.
   LogShape shape;
   ForumNumbers forums;            // the log's forums, in the order they first come, and their records
   std::vector<uint16_t> forumOf;  // each record's forum, in the order of the log
-  std::atomic<bool> counted{false};
   // Set by the plan: the place of each forum's first record (placed loads), and the place of
   // the log's first record (loads in log order).
   std::vector<uint32_t> forumPlaces;
@@ -92,6 +92,8 @@ struct Load {
   std::atomic<bool> planned{false};
   std::atomic<bool> givenUp{false};
   bool placed = false;  // the parses write each record at its sorted place
+  std::atomic<unsigned> running{0};  // helper threads not yet done with the load
+  std::function<void()> afterCounts;
 };
 
 // Reads every record of a log, as the reader cuts its lines (every line but a blank one),
@@ -224,33 +226,38 @@ void ParseMonth(Load& load, MonthLog& month) {
   if (load.placed && !month.shape.inTimeOrder) OrderForumsOfMonth(load, month);
 }
 
-void WaitForPlan(const Load& load) {
-  while (!load.planned.load(std::memory_order_acquire) && !load.givenUp.load(std::memory_order_relaxed)) {
-    std::this_thread::yield();
+// One count done; the last one makes the plan and wakes the threads waiting for it, also when
+// the load was given up.
+void CountDone(Load& load) {
+  if (load.countsDone.fetch_add(1, std::memory_order_acq_rel) + 1 != kMonths) return;
+  try {
+    if (!load.givenUp.load(std::memory_order_relaxed)) Plan(load);
+    if (load.afterCounts) load.afterCounts();
+  } catch (...) {  // no memory for the plan
+    load.givenUp = true;
   }
+  load.planned.store(true, std::memory_order_release);
+  load.planned.notify_all();
 }
 
 void RunTasks(Load& load) {
   for (;;) {
     const unsigned task = load.nextTask.fetch_add(1, std::memory_order_relaxed);
-    if (task >= 2 * kMonths || load.givenUp.load(std::memory_order_relaxed)) return;
+    if (task >= 2 * kMonths) return;
+    // A task taken once the load is given up is only marked done.
     try {
       if (task < kMonths) {
-        CountMonth(load, load.months[task]);
-        load.months[task].counted.store(true, std::memory_order_release);
-        // The last count done makes the plan.
-        if (load.countsDone.fetch_add(1, std::memory_order_acq_rel) + 1 == kMonths) {
-          Plan(load);
-          load.planned.store(true, std::memory_order_release);
-        }
+        if (!load.givenUp.load(std::memory_order_relaxed)) CountMonth(load, load.months[task]);
       } else {
-        WaitForPlan(load);
-        if (load.givenUp.load(std::memory_order_relaxed)) return;
-        ParseMonth(load, load.months[task - kMonths]);
+        // Waiting threads sleep rather than spin, so as not to take the processors of those
+        // still counting.
+        load.planned.wait(false, std::memory_order_acquire);
+        if (!load.givenUp.load(std::memory_order_relaxed)) ParseMonth(load, load.months[task - kMonths]);
       }
     } catch (...) {  // no memory for a log's forums or a long last line's text
       load.givenUp = true;
     }
+    if (task < kMonths) CountDone(load);
   }
 }
 
@@ -258,12 +265,14 @@ void RunTasks(Load& load) {
 
 unsigned LoadThreadsOfMachine() { return std::clamp(std::thread::hardware_concurrency(), 1u, kMonths); }
 
-SpreadLoadResult ReadLogsAtOnce(ProgramState& state, unsigned threads, uint64_t fromBytes) {
+SpreadLoadResult ReadLogsAtOnce(ProgramState& state, unsigned threads, uint64_t fromBytes,
+                                std::function<void()> afterCounts) {
   UsageStore& store = state.ingest.store;
   threads = std::min(threads, kMonths);
   if (threads < 2 || store.count != 0 || store.records.size() < 2 || store.limit <= 0) return SpreadLoadResult::kNotRead;
 
   Load load;
+  load.afterCounts = std::move(afterCounts);
   load.places = &store.records[1];
   load.capacity = std::min<uint64_t>(static_cast<uint64_t>(store.limit), store.records.size() - 1);
   uint64_t bytes = 0;
@@ -276,15 +285,22 @@ SpreadLoadResult ReadLogsAtOnce(ProgramState& state, unsigned threads, uint64_t 
   }
   if (bytes < fromBytes) return SpreadLoadResult::kNotRead;
 
-  std::vector<std::thread> helpers;
-  try {
-    helpers.reserve(threads - 1);
-    while (helpers.size() + 1 < threads) helpers.emplace_back(RunTasks, std::ref(load));
-  } catch (const std::exception&) {
-    // Fewer threads than asked for: the tasks are shared by those there are.
+  // The helper threads are let go rather than joined: each one's last touch of the load is to
+  // count itself out, and waiting for that spares waiting for each thread's end in turn.
+  for (unsigned started = 1; started < threads; ++started) {
+    load.running.fetch_add(1, std::memory_order_relaxed);
+    try {
+      std::thread([&load] {
+        RunTasks(load);
+        load.running.fetch_sub(1, std::memory_order_release);
+      }).detach();
+    } catch (const std::exception&) {
+      load.running.fetch_sub(1, std::memory_order_relaxed);
+      break;  // fewer threads than asked for: the tasks are shared by those there are
+    }
   }
   RunTasks(load);
-  for (std::thread& helper : helpers) helper.join();
+  while (load.running.load(std::memory_order_acquire) != 0) std::this_thread::yield();
 
   uint64_t total = 0;
   for (const MonthLog& month : load.months) total += month.shape.records;

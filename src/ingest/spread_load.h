@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "program/program_state.h"
 
@@ -23,7 +24,8 @@ enum class SpreadLoadResult {
 // the sort leave them. It does not read them (kNotRead) with fewer than two threads, logs of fewer
 // than fromBytes bytes in all, logs that fill the store (the limit's message has its place in the
 // reading), a log that changed between its count and its parse, or when a thread or memory could
-// not be had.
-SpreadLoadResult ReadLogsAtOnce(ProgramState& state, unsigned threads, uint64_t fromBytes);
+// not be had. afterCounts, when given, runs once every log is counted and before any is parsed.
+SpreadLoadResult ReadLogsAtOnce(ProgramState& state, unsigned threads, uint64_t fromBytes,
+                                std::function<void()> afterCounts = {});
 
 }  // namespace tollix

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstring>
 #include <map>
 #include <random>
@@ -216,6 +218,37 @@ TEST(ReadLogsAtOnce, RandomLogsGiveTheRecordsOfOneThread) {
     if (overlap) logs[kLogNames[months.front() - 1]] += Line(12, 31, 86399, "F0", 1);
     const bool twoLogs = months.size() >= 2;
     ExpectSameAsOnOneThread(logs, overlap && twoLogs ? SpreadLoadResult::kInLogOrder : SpreadLoadResult::kSorted);
+  }
+}
+
+TEST(ReadLogsAtOnce, ALogChangedBetweenItsCountAndItsParseIsLeftToTheReadingMonthAfterMonth) {
+  const struct {
+    const char* name;
+    std::function<std::string(const std::string&)> change;
+  } cases[] = {
+      {"a line more", [](const std::string& bytes) { return bytes + Line(3, 28, 100, "F1", 1); }},
+      {"a line less", [](const std::string& bytes) { return bytes.substr(bytes.find('\n') + 1); }},
+      {"another forum", [](const std::string& bytes) { return std::string(bytes).replace(bytes.find(",F"), 2, ",G"); }},
+      {"another day", [](const std::string& bytes) { return std::string(bytes).replace(3, 2, "29"); }},
+  };
+  for (const auto& c : cases) {
+    for (const Order order : {Order::kTime, Order::kShuffled}) {
+      SCOPED_TRACE(c.name);
+      testkit::ScratchDirectory scratch;
+      const Logs logs = MakeLogs(200, 10, order, 11, {2, 3, 4});
+      for (const auto& [name, bytes] : logs) testkit::WriteFile(name, bytes);
+      testkit::TestRig rig;
+      rig.system.freeMemory = 4'000'000'000u;
+      SizeUsageStore(rig.state);
+      const auto change = [&] { testkit::WriteFile("AUTOSIG.MAR", c.change(logs.at("AUTOSIG.MAR"))); };
+      EXPECT_EQ(ReadLogsAtOnce(rig.state, 4, 0, change), SpreadLoadResult::kNotRead);
+      // Nothing of it is left in the store.
+      const UsageStore& store = rig.state.ingest.store;
+      EXPECT_EQ(store.count, 0);
+      EXPECT_TRUE(rig.state.display.countText.empty());
+      const auto* bytes = reinterpret_cast<const unsigned char*>(store.records.data());
+      EXPECT_TRUE(std::all_of(bytes, bytes + 1000 * sizeof(UsageRecord), [](unsigned char b) { return b == 0; }));
+    }
   }
 }
 
