@@ -16,11 +16,11 @@
 #include <bit>
 #include <compare>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -75,7 +75,8 @@ struct MonthLog {
   // Written by the count, before its CountDone.
   LogShape shape;
   ForumNumbers forums;            // the log's forums, in the order they first come, and their records
-  std::vector<uint16_t> forumOf;  // each record's forum, in the order of the log
+  // Each record's forum, in the order of the log: a log counts at most 32,768 records.
+  std::vector<uint16_t> forumOf;
   // Set by the plan: the place of each forum's first record (placed loads), and the place of
   // the log's first record (loads in log order).
   std::vector<uint32_t> forumPlaces;
@@ -112,7 +113,7 @@ bool ForEachRecord(const char* path, Take take) {
   }
 }
 
-// The count of month m. It stops past the store's capacity: the rest of a huge log is not read.
+// A log's count. It stops past the store's capacity: the rest of a huge log is not read.
 void CountMonth(Load& load, MonthLog& month) {
   if (month.path.empty()) return;
   ForEachRecord(month.path.c_str(), [&](const UsageRecord& record) {
@@ -196,7 +197,7 @@ void OrderForumsOfMonth(const Load& load, const MonthLog& month) {
   }
 }
 
-// The parse of month m, into the places the plan gave its records.
+// A log's parse, into the places the plan gave its records.
 void ParseMonth(Load& load, MonthLog& month) {
   if (month.shape.records == 0) return;
   month.written = true;
@@ -300,6 +301,8 @@ SpreadLoadResult ReadLogsAtOnce(ProgramState& state, unsigned threads, uint64_t 
     }
   }
   RunTasks(load);
+  // A wait here rather than a turn-taking loop would need the last helper to wake this thread,
+  // a touch of the load after it counted itself out.
   while (load.running.load(std::memory_order_acquire) != 0) std::this_thread::yield();
 
   uint64_t total = 0;
