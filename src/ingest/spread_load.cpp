@@ -14,14 +14,17 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <compare>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <optional>
+#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ingest/forum_numbers.h"
@@ -98,8 +101,8 @@ struct Load {
 };
 
 // Reads every record of a log, as the reader cuts its lines (every line but a blank one),
-// while `take` returns true.
-template <typename Take>
+// while `take` returns true; with kKeyOnly only the records' sort keys are filled in.
+template <bool kKeyOnly, typename Take>
 bool ForEachRecord(const char* path, Take take) {
   LogLineReader reader;
   int status = kLogLineRead;
@@ -108,7 +111,11 @@ bool ForEachRecord(const char* path, Take take) {
     const std::string_view line = reader.NextLogLine(path, status);
     if (status != kLogLineRead) return true;
     if (IsBlankLogLine(line)) continue;
-    FillRecordFromLine(record, line);
+    if constexpr (kKeyOnly) {
+      FillRecordKeyFromLine(record, line);
+    } else {
+      FillRecordFromLine(record, line);
+    }
     if (!take(record)) return false;
   }
 }
@@ -116,7 +123,7 @@ bool ForEachRecord(const char* path, Take take) {
 // A log's count. It stops past the store's capacity: the rest of a huge log is not read.
 void CountMonth(Load& load, MonthLog& month) {
   if (month.path.empty()) return;
-  ForEachRecord(month.path.c_str(), [&](const UsageRecord& record) {
+  ForEachRecord<true>(month.path.c_str(), [&](const UsageRecord& record) {
     if (month.shape.records == load.capacity) {
       month.shape.records = load.capacity + 1;  // the store fills: read month after month
       return false;
@@ -149,51 +156,79 @@ void Plan(Load& load) {
   }
   load.placed = ascending;
   if (!ascending) return;
-  // Every forum of every log by name, then by month: the places run on in that order.
-  struct Entry {
-    uint64_t order;  // the name as a number that compares as its bytes do
-    uint16_t month;
-    uint32_t forum;
-  };
-  std::vector<Entry> entries;
-  for (uint16_t m = 0; m < kMonths; ++m) {
+  // The distinct names of all the logs, numbered as they first come, then ranked by name: the
+  // places run on forum after forum by name, and within a forum month after month.
+  ForumNumbers all;
+  std::array<std::vector<uint32_t>, kMonths> numberOf;  // each log's forums among all the names
+  for (unsigned m = 0; m < kMonths; ++m) {
     const std::vector<uint64_t>& names = load.months[m].forums.names();
-    load.months[m].forumPlaces.resize(names.size());
-    for (uint32_t f = 0; f < names.size(); ++f) {
-      uint64_t order = names[f];
-      if constexpr (std::endian::native == std::endian::little) order = __builtin_bswap64(order);
-      entries.push_back({order, m, f});
-    }
+    numberOf[m].resize(names.size());
+    for (size_t f = 0; f < names.size(); ++f) numberOf[m][f] = all.Count(names[f]);
   }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return a.order != b.order ? a.order < b.order : a.month < b.month;
-  });
+  const std::vector<uint64_t>& distinct = all.names();
+  std::vector<uint32_t> byName(distinct.size());
+  for (uint32_t n = 0; n < byName.size(); ++n) byName[n] = n;
+  const auto order = [&](uint32_t n) {
+    uint64_t word = distinct[n];
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
+  };
+  std::sort(byName.begin(), byName.end(), [&](uint32_t a, uint32_t b) { return order(a) < order(b); });
+  std::vector<uint32_t> rank(distinct.size());
+  for (uint32_t r = 0; r < byName.size(); ++r) rank[byName[r]] = r;
+  // The records of each forum in each log, by rank and month, then where each run starts.
+  std::vector<uint32_t> runs(distinct.size() * kMonths, 0);
+  for (unsigned m = 0; m < kMonths; ++m) {
+    const std::vector<uint32_t>& sizes = load.months[m].forums.sizes();
+    for (size_t f = 0; f < sizes.size(); ++f) runs[rank[numberOf[m][f]] * kMonths + m] = sizes[f];
+  }
   uint32_t place = 0;
-  for (const Entry& entry : entries) {
-    MonthLog& month = load.months[entry.month];
-    month.forumPlaces[entry.forum] = place;
-    place += month.forums.sizes()[entry.forum];
+  for (uint32_t& run : runs) place += std::exchange(run, place);
+  for (unsigned m = 0; m < kMonths; ++m) {
+    MonthLog& month = load.months[m];
+    month.forumPlaces.resize(numberOf[m].size());
+    for (size_t f = 0; f < numberOf[m].size(); ++f) month.forumPlaces[f] = runs[rank[numberOf[m][f]] * kMonths + m];
   }
 }
 
 // Puts the records of each of the log's forums in order of date and time, equal ones as they
-// came: a few by insertion, more by a stable merge.
+// came. A forum's few records of a month are put in order by their keys alone, each key with
+// the record's place in the run to keep equal ones as they came, and then moved once; more go
+// to a stable merge.
 void OrderForumsOfMonth(const Load& load, const MonthLog& month) {
+  constexpr size_t kFew = 64;
+  struct Key {
+    uint64_t date;
+    uint64_t timeAndPlace;  // the time's six bytes above, the place in the run below
+    bool operator<(const Key& other) const {
+      return date != other.date ? date < other.date : timeAndPlace < other.timeAndPlace;
+    }
+  };
+  static_assert(kFew <= 0xFFFF, "the place in the run takes the time key's low 16 bits");
+  std::array<Key, kFew> keys;
+  std::array<UsageRecord, kFew> held;
   const auto earlier = [](const UsageRecord& a, const UsageRecord& b) { return MomentOf(a) < MomentOf(b); };
   for (size_t f = 0; f < month.forumPlaces.size(); ++f) {
     UsageRecord* const first = load.places + month.forumPlaces[f];
-    UsageRecord* const last = first + month.forums.sizes()[f];
-    if (std::is_sorted(first, last, earlier)) continue;
-    if (last - first <= 32) {
-      for (UsageRecord* at = first + 1; at < last; ++at) {
-        const UsageRecord held = *at;
-        UsageRecord* to = at;
-        for (; to > first && earlier(held, to[-1]); --to) *to = to[-1];
-        *to = held;
-      }
-    } else {
-      std::stable_sort(first, last, earlier);
+    const size_t n = month.forums.sizes()[f];
+    if (n > kFew) {
+      if (!std::is_sorted(first, first + n, earlier)) std::stable_sort(first, first + n, earlier);
+      continue;
     }
+    bool sorted = true;
+    for (size_t i = 0; i < n; ++i) {
+      keys[i] = {KeyWord(first[i].dateText), KeyWord(first[i].timeText) | i};
+      sorted &= i == 0 || !(keys[i] < keys[i - 1]);
+    }
+    if (sorted) continue;
+    for (size_t i = 1; i < n; ++i) {
+      const Key key = keys[i];
+      size_t to = i;
+      for (; to > 0 && key < keys[to - 1]; --to) keys[to] = keys[to - 1];
+      keys[to] = key;
+    }
+    std::copy(first, first + n, held.begin());
+    for (size_t i = 0; i < n; ++i) first[i] = held[keys[i].timeAndPlace & 0xFFFF];
   }
 }
 
@@ -205,7 +240,7 @@ void ParseMonth(Load& load, MonthLog& month) {
   std::vector<uint32_t> next = load.placed ? month.forumPlaces : std::vector<uint32_t>{};
   LogShape found;
   const std::vector<uint64_t>& names = month.forums.names();
-  const bool whole = ForEachRecord(month.path.c_str(), [&](const UsageRecord& record) {
+  const bool whole = ForEachRecord<false>(month.path.c_str(), [&](const UsageRecord& record) {
     const uint64_t r = found.records;
     if (r == month.shape.records) return false;
     UsageRecord* place = load.places + month.firstPlace + r;
@@ -241,6 +276,22 @@ void CountDone(Load& load) {
   load.planned.notify_all();
 }
 
+// The threads waiting for the plan turn for up to a millisecond, about as long as the counts
+// take, before they sleep: on a machine whose idle processors are halted (a virtual one, often)
+// a sleeping thread runs a tenth of a millisecond or more after it is woken.
+void AwaitPlan(Load& load) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+  for (unsigned turn = 1; !load.planned.load(std::memory_order_acquire); ++turn) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+    if (turn % 64 == 0 && std::chrono::steady_clock::now() > until) {
+      load.planned.wait(false, std::memory_order_acquire);
+      return;
+    }
+  }
+}
+
 void RunTasks(Load& load) {
   for (;;) {
     const unsigned task = load.nextTask.fetch_add(1, std::memory_order_relaxed);
@@ -250,9 +301,7 @@ void RunTasks(Load& load) {
       if (task < kMonths) {
         if (!load.givenUp.load(std::memory_order_relaxed)) CountMonth(load, load.months[task]);
       } else {
-        // Waiting threads sleep rather than spin, so as not to take the processors of those
-        // still counting.
-        load.planned.wait(false, std::memory_order_acquire);
+        AwaitPlan(load);
         if (!load.givenUp.load(std::memory_order_relaxed)) ParseMonth(load, load.months[task - kMonths]);
       }
     } catch (...) {  // no memory for a log's forums or a long last line's text
@@ -260,6 +309,27 @@ void RunTasks(Load& load) {
     }
     if (task < kMonths) CountDone(load);
   }
+}
+
+// A helper thread on a stack of its own size: the tasks need a few pages of it, and small
+// stacks are kept by the thread library for the next threads rather than unmapped.
+bool StartHelper(Load& load) {
+  constexpr size_t kHelperStack = 256 * 1024;
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  bool started = pthread_attr_setstacksize(&attributes, kHelperStack) == 0 &&
+                 pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0;
+  if (started) {
+    pthread_t thread;
+    started = pthread_create(&thread, &attributes, [](void* given) -> void* {
+      Load& load = *static_cast<Load*>(given);
+      RunTasks(load);
+      load.running.fetch_sub(1, std::memory_order_release);
+      return nullptr;
+    }, &load) == 0;
+  }
+  pthread_attr_destroy(&attributes);
+  return started;
 }
 
 }  // namespace
@@ -290,12 +360,7 @@ SpreadLoadResult ReadLogsAtOnce(ProgramState& state, unsigned threads, uint64_t 
   // count itself out, and waiting for that spares waiting for each thread's end in turn.
   for (unsigned started = 1; started < threads; ++started) {
     load.running.fetch_add(1, std::memory_order_relaxed);
-    try {
-      std::thread([&load] {
-        RunTasks(load);
-        load.running.fetch_sub(1, std::memory_order_release);
-      }).detach();
-    } catch (const std::exception&) {
+    if (!StartHelper(load)) {
       load.running.fetch_sub(1, std::memory_order_relaxed);
       break;  // fewer threads than asked for: the tasks are shared by those there are
     }

@@ -190,6 +190,29 @@ Lines PlainLines(const std::string& bytes) {
   return lines;
 }
 
+// The line end is searched 16 bytes at a time: lines of every length near the block sizes, and
+// line ends at every place near the end of the 4,096-byte buffer.
+TEST(NextLogLine, LineEndsAtEveryPlaceOfTheSearchBlocks) {
+  for (size_t length = 0; length <= 80; ++length) {
+    for (const char* trailer : {"", "\r", "\r\n", "\x1A"}) {
+      std::string bytes;
+      for (int line = 0; line < 3; ++line) bytes += Repeat(length, static_cast<char>('a' + line)) + "\r\n";
+      bytes += Repeat(length, 'z') + trailer;
+      SCOPED_TRACE(bytes);
+      ASSERT_EQ(LinesOfBytes(bytes), PlainLines(bytes));
+    }
+  }
+  for (size_t before = 4000; before <= 4096; ++before) {
+    for (size_t length : {1, 14, 15, 16, 17, 31, 32, 33, 40}) {
+      const std::string bytes = Repeat(before % 97, 'p') + "\r\n" + Repeat(before - before % 97, 'q') + "\r\n" +
+                                Repeat(length, 'x') + "\r\n" + Repeat(length, 'y') + "\r\nlast";
+      SCOPED_TRACE(before);
+      SCOPED_TRACE(length);
+      ASSERT_EQ(LinesOfBytes(bytes), PlainLines(bytes));
+    }
+  }
+}
+
 TEST(NextLogLine, RandomBytesGiveTheLinesOfThePlainRules) {
   std::mt19937 random(19940315);
   const char alphabet[] = {'\r', '\r', '\n', '\n', '\x1A', '\0', ',', ' ', 'a', 'Z', '5', '.'};

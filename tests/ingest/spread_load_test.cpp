@@ -141,6 +141,9 @@ TEST(ReadLogsAtOnce, LogsInTimeOrderAndShuffledAreWrittenAtTheirSortedPlaces) {
       {"shuffled", 300, 40, Order::kShuffled},
       // Forums of more than 32 records in a month, and many equal moments.
       {"shuffled with ties, few forums", 400, 3, Order::kShuffledTies},
+      // Forums of a few dozen records a month, either side of 64, with equal moments.
+      {"shuffled with ties, some forums", 300, 10, Order::kShuffledTies},
+      {"shuffled with ties, runs near 64", 300, 5, Order::kShuffledTies},
       {"one forum", 200, 1, Order::kShuffled},
       {"a forum a record", 50, 1000000, Order::kShuffled},
   };
