@@ -33,6 +33,10 @@ class ForumNumbers {
       }
     }
   }
+  void Reserve(size_t names) {
+    names_.reserve(names);
+    sizes_.reserve(names);
+  }
   const std::vector<uint64_t>& names() const { return names_; }
   std::vector<uint32_t>& sizes() { return sizes_; }
   const std::vector<uint32_t>& sizes() const { return sizes_; }

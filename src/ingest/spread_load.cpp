@@ -19,6 +19,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <new>
 #include <optional>
 #include <pthread.h>
 #include <string>
@@ -80,15 +81,43 @@ struct MonthLog {
   ForumNumbers forums;            // the log's forums, in the order they first come, and their records
   // Each record's forum, in the order of the log: a log counts at most 32,768 records.
   std::vector<uint16_t> forumOf;
-  // Set by the plan: the place of each forum's first record (placed loads), and the place of
-  // the log's first record (loads in log order).
+  // Set by the plan: the place of each forum's first record (placed loads; the parse moves each
+  // on past the forum's records), and the place of the log's first record (loads in log order).
   std::vector<uint32_t> forumPlaces;
+  std::vector<uint32_t> numberOf;  // the plan's: each of the log's forums among all the logs' names
   uint64_t firstPlace = 0;
   bool written = false;
+
+  // Room for the usual counts, taken before the helper threads start, so that they allocate
+  // nothing: a thread's first allocation would make it a heap of its own. A record's line
+  // takes three bytes at least, with its line end.
+  void Reserve(uint64_t fileBytes, uint64_t capacity) {
+    forumOf.reserve(static_cast<size_t>(std::min(fileBytes / 3 + 1, capacity + 1)));
+    forums.Reserve(kUsualForums);
+    forumPlaces.reserve(kUsualForums);
+    numberOf.reserve(kUsualForums);
+  }
+  static constexpr size_t kUsualForums = 256;
+};
+
+// What the plan works in, taken with the months' room.
+struct PlanSpace {
+  ForumNumbers all;               // the distinct names of all the logs, as they first come
+  std::vector<uint32_t> byName;   // their numbers in order of the names
+  std::vector<uint32_t> rank;     // each number's place in that order
+  std::vector<uint32_t> runs;     // by rank and month: the forum's records in the log, then their first place
+
+  void Reserve() {
+    all.Reserve(MonthLog::kUsualForums);
+    byName.reserve(MonthLog::kUsualForums);
+    rank.reserve(MonthLog::kUsualForums);
+    runs.reserve(MonthLog::kUsualForums * kMonths);
+  }
 };
 
 struct Load {
   std::array<MonthLog, kMonths> months;
+  PlanSpace plan;
   UsageRecord* places = nullptr;  // the store's position 1
   uint64_t capacity = 0;          // the records the store takes before it is full
   std::atomic<unsigned> nextTask{0};
@@ -158,36 +187,37 @@ void Plan(Load& load) {
   if (!ascending) return;
   // The distinct names of all the logs, numbered as they first come, then ranked by name: the
   // places run on forum after forum by name, and within a forum month after month.
-  ForumNumbers all;
-  std::array<std::vector<uint32_t>, kMonths> numberOf;  // each log's forums among all the names
-  for (unsigned m = 0; m < kMonths; ++m) {
-    const std::vector<uint64_t>& names = load.months[m].forums.names();
-    numberOf[m].resize(names.size());
-    for (size_t f = 0; f < names.size(); ++f) numberOf[m][f] = all.Count(names[f]);
+  PlanSpace& space = load.plan;
+  for (MonthLog& month : load.months) {
+    const std::vector<uint64_t>& names = month.forums.names();
+    month.numberOf.resize(names.size());
+    for (size_t f = 0; f < names.size(); ++f) month.numberOf[f] = space.all.Count(names[f]);
   }
-  const std::vector<uint64_t>& distinct = all.names();
-  std::vector<uint32_t> byName(distinct.size());
-  for (uint32_t n = 0; n < byName.size(); ++n) byName[n] = n;
+  const std::vector<uint64_t>& distinct = space.all.names();
+  space.byName.resize(distinct.size());
+  for (uint32_t n = 0; n < space.byName.size(); ++n) space.byName[n] = n;
   const auto order = [&](uint32_t n) {
     uint64_t word = distinct[n];
     if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
     return word;
   };
-  std::sort(byName.begin(), byName.end(), [&](uint32_t a, uint32_t b) { return order(a) < order(b); });
-  std::vector<uint32_t> rank(distinct.size());
-  for (uint32_t r = 0; r < byName.size(); ++r) rank[byName[r]] = r;
-  // The records of each forum in each log, by rank and month, then where each run starts.
-  std::vector<uint32_t> runs(distinct.size() * kMonths, 0);
+  std::sort(space.byName.begin(), space.byName.end(), [&](uint32_t a, uint32_t b) { return order(a) < order(b); });
+  space.rank.resize(distinct.size());
+  for (uint32_t r = 0; r < space.byName.size(); ++r) space.rank[space.byName[r]] = r;
+  space.runs.assign(distinct.size() * kMonths, 0);
+  const auto run = [&](const MonthLog& month, size_t f, unsigned m) -> uint32_t& {
+    return space.runs[space.rank[month.numberOf[f]] * kMonths + m];
+  };
   for (unsigned m = 0; m < kMonths; ++m) {
     const std::vector<uint32_t>& sizes = load.months[m].forums.sizes();
-    for (size_t f = 0; f < sizes.size(); ++f) runs[rank[numberOf[m][f]] * kMonths + m] = sizes[f];
+    for (size_t f = 0; f < sizes.size(); ++f) run(load.months[m], f, m) = sizes[f];
   }
   uint32_t place = 0;
-  for (uint32_t& run : runs) place += std::exchange(run, place);
+  for (uint32_t& records : space.runs) place += std::exchange(records, place);
   for (unsigned m = 0; m < kMonths; ++m) {
     MonthLog& month = load.months[m];
-    month.forumPlaces.resize(numberOf[m].size());
-    for (size_t f = 0; f < numberOf[m].size(); ++f) month.forumPlaces[f] = runs[rank[numberOf[m][f]] * kMonths + m];
+    month.forumPlaces.resize(month.numberOf.size());
+    for (size_t f = 0; f < month.numberOf.size(); ++f) month.forumPlaces[f] = run(month, f, m);
   }
 }
 
@@ -209,8 +239,8 @@ void OrderForumsOfMonth(const Load& load, const MonthLog& month) {
   std::array<UsageRecord, kFew> held;
   const auto earlier = [](const UsageRecord& a, const UsageRecord& b) { return MomentOf(a) < MomentOf(b); };
   for (size_t f = 0; f < month.forumPlaces.size(); ++f) {
-    UsageRecord* const first = load.places + month.forumPlaces[f];
     const size_t n = month.forums.sizes()[f];
+    UsageRecord* const first = load.places + month.forumPlaces[f] - n;  // the parse moved it past the run
     if (n > kFew) {
       if (!std::is_sorted(first, first + n, earlier)) std::stable_sort(first, first + n, earlier);
       continue;
@@ -237,7 +267,7 @@ void ParseMonth(Load& load, MonthLog& month) {
   if (month.shape.records == 0) return;
   month.written = true;
   // The places of the log's forums, each moved on as a record takes it.
-  std::vector<uint32_t> next = load.placed ? month.forumPlaces : std::vector<uint32_t>{};
+  std::vector<uint32_t>& next = month.forumPlaces;
   LogShape found;
   const std::vector<uint64_t>& names = month.forums.names();
   const bool whole = ForEachRecord<false>(month.path.c_str(), [&](const UsageRecord& record) {
@@ -347,14 +377,23 @@ SpreadLoadResult ReadLogsAtOnce(ProgramState& state, unsigned threads, uint64_t 
   load.places = &store.records[1];
   load.capacity = std::min<uint64_t>(static_cast<uint64_t>(store.limit), store.records.size() - 1);
   uint64_t bytes = 0;
+  std::vector<std::pair<unsigned, uint64_t>> months;  // the ordinary files: month and size
   for (unsigned m = 0; m < kMonths; ++m) {
     const std::optional<std::string> found = ExistingFile(state.ingest.logFileNames[m + 1].c_str());
     struct stat info;
     if (!found || ::stat(found->c_str(), &info) != 0) continue;
     load.months[m].path = *found;
-    if (S_ISREG(info.st_mode)) bytes += static_cast<uint64_t>(info.st_size);
+    if (!S_ISREG(info.st_mode)) continue;  // no records: the reader opens only ordinary files
+    bytes += static_cast<uint64_t>(info.st_size);
+    months.push_back({m, static_cast<uint64_t>(info.st_size)});
   }
   if (bytes < fromBytes) return SpreadLoadResult::kNotRead;
+  try {
+    for (const auto& [m, fileBytes] : months) load.months[m].Reserve(fileBytes, load.capacity);
+    load.plan.Reserve();
+  } catch (const std::bad_alloc&) {
+    return SpreadLoadResult::kNotRead;
+  }
 
   // The helper threads are let go rather than joined: each one's last touch of the load is to
   // count itself out, and waiting for that spares waiting for each thread's end in turn.
