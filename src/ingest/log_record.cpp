@@ -140,7 +140,7 @@ LogFields SplitLogLine(std::string_view line) {
   return LogFields{{std::string_view(), field(1), field(2), field(3), field(4), field(5), field(6)}};
 }
 
-bool IsBlankLogLine(std::string_view line) { return StripLeading(line).empty(); }
+bool IsAllBlanksAndNuls(std::string_view line) { return StripLeading(line).empty(); }
 
 UsageRecord BuildUsageRecord(const LogFields& fields) {
   UsageRecord record;

@@ -22,8 +22,12 @@ std::string_view NextField(size_t& position, std::string_view line);
 // end of the line); fields past the sixth are read and dropped. Views point into the line.
 LogFields SplitLogLine(std::string_view line);
 
-// An empty line, or one of blanks and NULs only: it describes no connection.
-bool IsBlankLogLine(std::string_view line);
+// An empty line, or one of blanks and NULs only: it describes no connection. Most lines open
+// with another byte, which answers at once.
+bool IsAllBlanksAndNuls(std::string_view line);
+inline bool IsBlankLogLine(std::string_view line) {
+  return line.empty() || ((line[0] == ' ' || line[0] == '\0') && IsAllBlanksAndNuls(line));
+}
 
 // The record of fields 1 (date), 2 (baud), 3 (time), 5 (minutes) and 6 (forum), written into
 // its place in the store.

@@ -379,9 +379,9 @@ SpreadLoadResult ReadLogsAtOnce(ProgramState& state, unsigned threads, uint64_t 
   uint64_t bytes = 0;
   std::vector<std::pair<unsigned, uint64_t>> months;  // the ordinary files: month and size
   for (unsigned m = 0; m < kMonths; ++m) {
-    const std::optional<std::string> found = ExistingFile(state.ingest.logFileNames[m + 1].c_str());
     struct stat info;
-    if (!found || ::stat(found->c_str(), &info) != 0) continue;
+    const std::optional<std::string> found = ExistingFile(state.ingest.logFileNames[m + 1].c_str(), &info);
+    if (!found) continue;
     load.months[m].path = *found;
     if (!S_ISREG(info.st_mode)) continue;  // no records: the reader opens only ordinary files
     bytes += static_cast<uint64_t>(info.st_size);

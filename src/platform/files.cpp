@@ -128,10 +128,11 @@ FileError FileErrorFromErrno(int errorNumber) {
   return file_error::kUndefined;
 }
 
-std::optional<std::string> ExistingFile(const char* name) {
+std::optional<std::string> ExistingFile(const char* name, struct stat* info) {
   std::string found = FindFileName(name);
-  struct stat info;
-  if (::stat(found.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;
+  struct stat own;
+  if (info == nullptr) info = &own;
+  if (::stat(found.c_str(), info) != 0 || S_ISDIR(info->st_mode)) return std::nullopt;
   return found;
 }
 

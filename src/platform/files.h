@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace tollix {
 
@@ -44,8 +45,9 @@ FileError FileErrorFromErrno(int errorNumber);
 // /dev/null are used as files.
 
 // The name of the file that the name refers to (FindFileName), when such a file exists in the
-// current directory: hidden and read-only files count, a directory does not.
-std::optional<std::string> ExistingFile(const char* name);
+// current directory: hidden and read-only files count, a directory does not. info, when given,
+// receives what stat says of the file.
+std::optional<std::string> ExistingFile(const char* name, struct stat* info = nullptr);
 inline bool FileExists(const char* name) { return ExistingFile(name).has_value(); }
 
 // Creates the file whole or not at all: the bytes go to a new temporary file beside it, which
