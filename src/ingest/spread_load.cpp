@@ -20,6 +20,7 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <memory>
 #include <optional>
 #include <pthread.h>
 #include <string>
@@ -40,6 +41,7 @@ namespace tollix {
 namespace {
 
 constexpr unsigned kMonths = 12;
+constexpr uint64_t kStoreRecordsMax = 32767;  // the store counts its records in 16 bits
 
 // A record's date and time text, as numbers that compare as the texts do byte by byte.
 struct Moment {
@@ -115,9 +117,26 @@ struct PlanSpace {
   }
 };
 
+// A record's date and time in a forum's run of a month, with its place in the run below the
+// time's six bytes: no two are equal, so any sort of them keeps equal moments as they came.
+struct OrderKey {
+  uint64_t date;
+  uint64_t timeAndPlace;
+  bool operator<(const OrderKey& other) const {
+    return date != other.date ? date < other.date : timeAndPlace < other.timeAndPlace;
+  }
+  size_t place() const { return static_cast<size_t>(timeAndPlace & 0xFFFF); }
+  void SetPlace(size_t at) { timeAndPlace = (timeAndPlace & ~uint64_t{0xFFFF}) | at; }
+};
+static_assert(kStoreRecordsMax <= 0xFFFF, "a place in a run takes the time key's low 16 bits");
+
 struct Load {
   std::array<MonthLog, kMonths> months;
   PlanSpace plan;
+  // Room for the keys of the forums of more than a few records a month in logs out of time
+  // order, a slice for each log at its first record's place in log order. Only what a sort
+  // writes is ever touched.
+  std::unique_ptr<OrderKey[]> orderKeys;
   UsageRecord* places = nullptr;  // the store's position 1
   uint64_t capacity = 0;          // the records the store takes before it is full
   std::atomic<unsigned> nextTask{0};
@@ -222,43 +241,51 @@ void Plan(Load& load) {
 }
 
 // Puts the records of each of the log's forums in order of date and time, equal ones as they
-// came. A forum's few records of a month are put in order by their keys alone, each key with
-// the record's place in the run to keep equal ones as they came, and then moved once; more go
-// to a stable merge.
+// came: their keys are sorted (a few by insertion on the stack, more in the load's room for
+// them), and the records then moved once, cycle by cycle.
 void OrderForumsOfMonth(const Load& load, const MonthLog& month) {
   constexpr size_t kFew = 64;
-  struct Key {
-    uint64_t date;
-    uint64_t timeAndPlace;  // the time's six bytes above, the place in the run below
-    bool operator<(const Key& other) const {
-      return date != other.date ? date < other.date : timeAndPlace < other.timeAndPlace;
-    }
-  };
-  static_assert(kFew <= 0xFFFF, "the place in the run takes the time key's low 16 bits");
-  std::array<Key, kFew> keys;
-  std::array<UsageRecord, kFew> held;
+  std::array<OrderKey, kFew> fewKeys;
   const auto earlier = [](const UsageRecord& a, const UsageRecord& b) { return MomentOf(a) < MomentOf(b); };
   for (size_t f = 0; f < month.forumPlaces.size(); ++f) {
     const size_t n = month.forums.sizes()[f];
     UsageRecord* const first = load.places + month.forumPlaces[f] - n;  // the parse moved it past the run
-    if (n > kFew) {
+    if (n > kFew && load.orderKeys == nullptr) {
       if (!std::is_sorted(first, first + n, earlier)) std::stable_sort(first, first + n, earlier);
       continue;
     }
+    OrderKey* const keys = n <= kFew ? fewKeys.data() : load.orderKeys.get() + month.firstPlace;
     bool sorted = true;
     for (size_t i = 0; i < n; ++i) {
       keys[i] = {KeyWord(first[i].dateText), KeyWord(first[i].timeText) | i};
       sorted &= i == 0 || !(keys[i] < keys[i - 1]);
     }
     if (sorted) continue;
-    for (size_t i = 1; i < n; ++i) {
-      const Key key = keys[i];
-      size_t to = i;
-      for (; to > 0 && key < keys[to - 1]; --to) keys[to] = keys[to - 1];
-      keys[to] = key;
+    if (n <= kFew) {
+      for (size_t i = 1; i < n; ++i) {
+        const OrderKey key = keys[i];
+        size_t to = i;
+        for (; to > 0 && key < keys[to - 1]; --to) keys[to] = keys[to - 1];
+        keys[to] = key;
+      }
+    } else {
+      std::sort(keys, keys + n);
     }
-    std::copy(first, first + n, held.begin());
-    for (size_t i = 0; i < n; ++i) first[i] = held[keys[i].timeAndPlace & 0xFFFF];
+    // Place i takes the record from keys[i].place(); a place once filled is marked as its own.
+    for (size_t i = 0; i < n; ++i) {
+      size_t from = keys[i].place();
+      if (from == i) continue;
+      const UsageRecord held = first[i];
+      size_t to = i;
+      do {
+        first[to] = first[from];
+        keys[to].SetPlace(to);
+        to = from;
+        from = keys[to].place();
+      } while (from != i);
+      first[to] = held;
+      keys[to].SetPlace(to);
+    }
   }
 }
 
@@ -391,6 +418,7 @@ SpreadLoadResult ReadLogsAtOnce(ProgramState& state, unsigned threads, uint64_t 
   try {
     for (const auto& [m, fileBytes] : months) load.months[m].Reserve(fileBytes, load.capacity);
     load.plan.Reserve();
+    load.orderKeys.reset(new (std::nothrow) OrderKey[load.capacity]);
   } catch (const std::bad_alloc&) {
     return SpreadLoadResult::kNotRead;
   }
