@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <pthread.h>
+#include <sched.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -391,7 +392,16 @@ bool StartHelper(Load& load) {
 
 }  // namespace
 
-unsigned LoadThreadsOfMachine() { return std::clamp(std::thread::hardware_concurrency(), 1u, kMonths); }
+unsigned LoadThreadsOfMachine() {
+  // The processors this process may run on (taskset, a container's CPU set), which may be
+  // fewer than the machine has.
+  unsigned processors = std::thread::hardware_concurrency();
+#if defined(__linux__)
+  cpu_set_t allowed;
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
+  return std::clamp(processors, 1u, kMonths);
+}
 
 SpreadLoadResult ReadLogsAtOnce(ProgramState& state, unsigned threads, uint64_t fromBytes,
                                 std::function<void()> afterCounts) {

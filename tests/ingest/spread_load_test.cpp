@@ -4,6 +4,7 @@
 #include "ingest/spread_load.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -268,6 +269,21 @@ TEST(ReadLogsAtOnce, SmallLogsAndOneThreadAreLeftToTheReadingMonthAfterMonth) {
   EXPECT_EQ(ReadLogsAtOnce(rig.state, 4, 0), SpreadLoadResult::kSorted);
   EXPECT_EQ(rig.state.ingest.store.count, 120);
   EXPECT_EQ(rig.state.display.countText, "  120");
+}
+
+// The threads follow the processors the program may run on, not all the machine has.
+TEST(LoadThreadsOfMachine, CountsTheProcessorsThisProgramMayUse) {
+  cpu_set_t allowed;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  EXPECT_EQ(LoadThreadsOfMachine(), static_cast<unsigned>(std::clamp(CPU_COUNT(&allowed), 1, 12)));
+  int first = 0;
+  while (!CPU_ISSET(first, &allowed)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(LoadThreadsOfMachine(), 1u);
+  ASSERT_EQ(::sched_setaffinity(0, sizeof allowed, &allowed), 0);
 }
 
 }  // namespace
