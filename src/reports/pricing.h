@@ -54,34 +54,35 @@ class UsageRun {
     // All ones for class 1, zero for class 2. The bauds of a log mix freely, so the class is
     // chosen by masks: a branch on it would be mispredicted for every other record.
     const int64_t class1 = -static_cast<int64_t>(record.baud.Get() == baud1);
+    minutes_ += minutes;
     minutes1_ += minutes & class1;
-    minutes2_ += minutes & ~class1;
   }
 
   // Prices the run at its forum's prices and adds it to line lineIndex and to line 0, or to
   // line 0 alone when lineIndex is outside 1..100; then starts a new run.
   void AddTo(ReportState& reports, int lineIndex, const ForumPrices& prices) {
+    const int64_t minutes2 = minutes_ - minutes1_;
     const int64_t cost1 = minutes1_ * prices.price1;
-    const int64_t cost2 = minutes2_ * prices.price2;
+    const int64_t cost2 = minutes2 * prices.price2;
     if (lineIndex >= 1 && lineIndex < kReportLineCount) {
-      AddToLine(reports.lines[static_cast<size_t>(lineIndex)], cost1, cost2);
+      AddToLine(reports.lines[static_cast<size_t>(lineIndex)], minutes2, cost1, cost2);
     }
-    AddToLine(reports.lines[0], cost1, cost2);
+    AddToLine(reports.lines[0], minutes2, cost1, cost2);
     *this = UsageRun{};
   }
 
  private:
-  void AddToLine(ReportLine& line, int64_t cost1, int64_t cost2) const {
+  void AddToLine(ReportLine& line, int64_t minutes2, int64_t cost1, int64_t cost2) const {
     line.class1Minutes += minutes1_;
     line.class1Cost += cost1;
-    line.class2Minutes += minutes2_;
+    line.class2Minutes += minutes2;
     line.class2Cost += cost2;
-    line.totalMinutes += minutes1_ + minutes2_;
+    line.totalMinutes += minutes_;
     line.totalCost += cost1 + cost2;
   }
 
-  int64_t minutes1_ = 0;
-  int64_t minutes2_ = 0;
+  int64_t minutes_ = 0;   // both classes
+  int64_t minutes1_ = 0;  // class 1
 };
 
 }  // namespace tollix
