@@ -24,6 +24,7 @@
 #include <optional>
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -369,6 +370,15 @@ void RunTasks(Load& load) {
   }
 }
 
+// The signals a helper leaves to the main thread: all but those of a fault in the helper's own
+// work. A signal that ends or stops the program is then taken where the screen is drawn.
+void LeaveSignalsToMainThread() {
+  sigset_t signals;
+  sigfillset(&signals);
+  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) sigdelset(&signals, fault);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
 // A helper thread on a stack of its own size: the tasks need a few pages of it, and small
 // stacks are kept by the thread library for the next threads rather than unmapped.
 bool StartHelper(Load& load) {
@@ -381,6 +391,7 @@ bool StartHelper(Load& load) {
     pthread_t thread;
     started = pthread_create(&thread, &attributes, [](void* given) -> void* {
       Load& load = *static_cast<Load*>(given);
+      LeaveSignalsToMainThread();
       RunTasks(load);
       load.running.fetch_sub(1, std::memory_order_release);
       return nullptr;

@@ -4,7 +4,9 @@
 #include "ingest/spread_load.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -269,6 +271,31 @@ TEST(ReadLogsAtOnce, SmallLogsAndOneThreadAreLeftToTheReadingMonthAfterMonth) {
   EXPECT_EQ(ReadLogsAtOnce(rig.state, 4, 0), SpreadLoadResult::kSorted);
   EXPECT_EQ(rig.state.ingest.store.count, 120);
   EXPECT_EQ(rig.state.display.countText, "  120");
+}
+
+// A signal that ends or stops the program reaches the main thread, where the screen is drawn:
+// the helpers block it. The plan runs on whichever thread counts last, now and then a helper.
+TEST(ReadLogsAtOnce, HelpersLeaveSignalsToTheMainThread) {
+  testkit::ScratchDirectory scratch;
+  for (const auto& [name, bytes] : MakeLogs(20, 3, Order::kTime, 11)) testkit::WriteFile(name, bytes);
+  const pthread_t mainThread = pthread_self();
+  int onHelpers = 0;
+  for (int load = 0; load < 50 && onHelpers < 3; ++load) {
+    testkit::TestRig rig;
+    rig.system.freeMemory = 1'000'000;
+    SizeUsageStore(rig.state);
+    ASSERT_EQ(ReadLogsAtOnce(rig.state, 12, 0, [&] {
+      if (pthread_equal(pthread_self(), mainThread)) return;
+      ++onHelpers;
+      sigset_t blocked;
+      pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+      for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH}) {
+        EXPECT_TRUE(sigismember(&blocked, signalNumber)) << signalNumber;
+      }
+      EXPECT_FALSE(sigismember(&blocked, SIGSEGV));
+    }), SpreadLoadResult::kSorted);
+  }
+  EXPECT_GT(onHelpers, 0);
 }
 
 // The threads follow the processors the program may run on, not all the machine has.
