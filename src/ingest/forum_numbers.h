@@ -3,19 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "ingest/usage_record.h"
 
 namespace tollix {
-
-// The 8-byte name as one word, straight from memory: a name's identity, not its order.
-inline uint64_t NameWord(const UsageRecord& record) {
-  uint64_t word;
-  std::memcpy(&word, record.forumName.data(), sizeof word);
-  return word;
-}
 
 // Numbers the distinct forum names 0, 1, 2, ... in the order they first come, and counts the
 // records of each. The table is kept at most half full and doubles as names come, so that any

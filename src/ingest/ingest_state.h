@@ -107,8 +107,8 @@ struct IngestState {
   UsageStore store;
   ForumTable forums;
   std::string cumulativeFileName = "TOLLIX.CUM";
-  // The threads that the load may read the logs on (0: one for each of the machine's processors,
-  // up to one a month), and the size of the logs from which it uses more than one.
+  // The threads that the load may read the logs on (0: one for each processor the program may
+  // run on, up to one a month), and the size of the logs from which it uses more than one.
   unsigned loadThreads = 0;
   uint64_t spreadLoadFromBytes = kSpreadLoadFromBytes;
 };

@@ -16,8 +16,6 @@
 #include <bit>
 #include <chrono>
 #include <compare>
-#include <cstring>
-#include <exception>
 #include <functional>
 #include <new>
 #include <memory>

@@ -10,7 +10,8 @@
 
 namespace tollix {
 
-// The threads a load may use when the state leaves it to the machine: one a month at most.
+// The threads a load may use when the state leaves it to the machine: one for each processor
+// the program may run on, one a month at most.
 unsigned LoadThreadsOfMachine();
 
 enum class SpreadLoadResult {

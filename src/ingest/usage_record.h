@@ -60,6 +60,14 @@ inline uint64_t KeyWord(const std::array<char, N>& bytes) {
   }
 }
 
+// The 8-byte name as one word, straight from memory: a name's identity (one compare tells two
+// apart), not its order.
+inline uint64_t NameWord(const UsageRecord& record) {
+  uint64_t word;
+  std::memcpy(&word, record.forumName.data(), sizeof word);
+  return word;
+}
+
 // Ascending order of the 22-byte sort key: forum name, then date text, then time text.
 inline bool SortKeyLess(const UsageRecord& a, const UsageRecord& b) {
   const uint64_t forumA = KeyWord(a.forumName), forumB = KeyWord(b.forumName);

@@ -59,13 +59,6 @@ RecordRange StoredRecords(UsageStore& store) {
   return {first, first + count};
 }
 
-// The 8-byte name as one word straight from memory: one compare a record tells runs apart.
-uint64_t NameWord(const UsageRecord& record) {
-  uint64_t word;
-  std::memcpy(&word, record.forumName.data(), sizeof word);
-  return word;
-}
-
 // A name that differs from the first record's, so that the first record starts a run. Adding
 // the empty run before it adds nothing.
 uint64_t NameBefore(const RecordRange& records) { return records.first == records.last ? 0 : ~NameWord(*records.first); }
