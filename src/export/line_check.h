@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/setup.h"
+#include "model/setup.h"
 
 namespace tollix {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ingest/usage_record.h"
+#include "model/usage_record.h"
 
 namespace tollix {
 

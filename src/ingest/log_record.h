@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "ingest/usage_record.h"
+#include "model/usage_record.h"
 
 namespace tollix {
 

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "ingest/ingest_state.h"
+#include "model/ingest_state.h"
 
 namespace tollix {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "ingest/usage_record.h"
+#include "model/usage_record.h"
 
 namespace tollix {
 

@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <string>
 
-#include "config/setup.h"
+#include "model/setup.h"
 #include "console/colour_set.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/printer.h"
-#include "ingest/ingest_state.h"
+#include "model/ingest_state.h"
 #include "platform/files.h"
 #include "platform/system.h"
-#include "reports/report_lines.h"
+#include "model/report_lines.h"
 
 namespace tollix {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "ingest/forum_table.h"
-#include "ingest/usage_record.h"
+#include "model/usage_record.h"
 #include "base/numbers.h"
 #include "reports/pricing.h"
 

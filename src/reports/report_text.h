@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "reports/report_lines.h"
+#include "model/report_lines.h"
 
 namespace tollix {
 

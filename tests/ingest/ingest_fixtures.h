@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ingest/ingest_state.h"
+#include "model/ingest_state.h"
 
 namespace tollix::testkit {
 

@@ -13,12 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The headers of plain data that the subsystems share: the program state is made of them.
-constexpr std::array<std::string_view, 5> kDataHeaders = {
-    "src/config/setup.h", "src/ingest/usage_record.h", "src/ingest/ingest_state.h", "src/reports/report_lines.h",
-    "src/console/colour_set.h",
-};
-
 // The operations of one subsystem that another really calls: QUIT saves the setup, the
 // builders find each record's forum line.
 struct Link {
@@ -30,29 +24,27 @@ constexpr std::array<Link, 2> kLinks = {{
     {"src/reports/builders.cpp", "src/ingest/forum_table.h"},
 }};
 
-// What each folder of src/ may include besides base/, itself and (below) the data headers.
+// What each folder of src/ may include besides base/ and itself. model/ holds the plain data of
+// the run (the program state is made of it), so it stands beside base/ at the bottom.
 struct FolderRule {
   std::string_view folder;
   std::array<std::string_view, 8> may;
 };
-constexpr std::array<FolderRule, 9> kFolderRules = {{
+constexpr std::array<FolderRule, 10> kFolderRules = {{
     {"base", {}},
+    {"model", {}},
     // The terminal and the printer devices write to files through platform/'s loops.
     {"console", {"platform"}},
     {"platform", {}},
-    {"program", {"console", "platform", "data"}},
-    {"config", {"console", "platform", "data", "program"}},
-    {"ingest", {"console", "platform", "data", "program"}},
-    {"reports", {"console", "platform", "data", "program"}},
-    {"export", {"console", "platform", "data", "program", "config", "ingest", "reports"}},
-    {"app", {"console", "platform", "data", "program", "config", "ingest", "reports"}},
+    {"program", {"console", "platform", "model"}},
+    {"config", {"console", "platform", "model", "program"}},
+    {"ingest", {"console", "platform", "model", "program"}},
+    {"reports", {"console", "platform", "model", "program"}},
+    {"export", {"console", "platform", "model", "program", "config", "ingest", "reports"}},
+    {"app", {"console", "platform", "model", "program", "config", "ingest", "reports"}},
 }};
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-bool IsDataHeader(std::string_view path) {
-  return std::find(kDataHeaders.begin(), kDataHeaders.end(), path) != kDataHeaders.end();
-}
 
 // "src/ingest/quit.cpp" gives "ingest"; a file at the top of src/ (the two mains) gives "".
 std::string_view SourceFolder(std::string_view path) {
@@ -90,9 +82,6 @@ std::string ForbiddenInclude(std::string_view file, std::string_view included) {
   if (from.empty()) return {};  // the two mains wire whatever they run
   if (to.empty()) return "nothing includes a main";
   if (to == "base") return {};
-  if (IsDataHeader(file)) {
-    return IsDataHeader(included) ? std::string{} : "a data header includes only base/ and the other data headers";
-  }
   if (from == to) return {};
   for (const Link& link : kLinks) {
     if (link.from == file && link.to == included) return {};
@@ -100,12 +89,10 @@ std::string ForbiddenInclude(std::string_view file, std::string_view included) {
   for (const FolderRule& rule : kFolderRules) {
     if (rule.folder != from) continue;
     for (std::string_view may : rule.may) {
-      if (may == to || (may == "data" && IsDataHeader(included))) return {};
+      if (may == to) return {};
     }
     std::string reason = std::string(from) + "/ may not include " + std::string(to) + "/";
-    if (IsDataHeader(included) || to == "config" || to == "ingest" || to == "reports") {
-      reason += " operations";
-    }
+    if (to == "config" || to == "ingest" || to == "reports") reason += " operations";
     return reason;
   }
   return "src/" + std::string(from) + "/ is not a folder of the layout";

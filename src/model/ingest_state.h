@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "base/name8.h"
-#include "ingest/usage_record.h"
+#include "model/usage_record.h"
 
 namespace tollix {
 
