@@ -10,19 +10,20 @@ namespace {
 template <typename Build>
 void RunBuilder(benchmark::State& state, Build build) {
   BenchRig& rig = LoadedRig();
+  const ReportSources sources = SourcesOf(rig.state);
   for (auto _ : state) {
-    build(rig.state);
-    benchmark::DoNotOptimize(rig.state.reports.lines[0].totalCost);
+    const Report report = build(sources);
+    benchmark::DoNotOptimize(report.totals().totalCost);
   }
   state.SetItemsProcessed(state.iterations() * rig.state.ingest.store.count);
 }
 
 void BM_BuildForumsByYear(benchmark::State& state) { RunBuilder(state, BuildForumsByYear); }
 void BM_BuildForumsForMonth(benchmark::State& state) {
-  RunBuilder(state, [](ProgramState& s) { BuildForumsForMonth(s, 3); });
+  RunBuilder(state, [](const ReportSources& s) { return BuildForumsForMonth(s, 3); });
 }
 void BM_BuildForumsForDay(benchmark::State& state) {
-  RunBuilder(state, [](ProgramState& s) { BuildForumsForDay(s, 15, 3); });
+  RunBuilder(state, [](const ReportSources& s) { return BuildForumsForDay(s, 15, 3); });
 }
 void BM_BuildMonthsForYear(benchmark::State& state) { RunBuilder(state, BuildMonthsForYear); }
 

@@ -13,17 +13,15 @@ namespace {
 // A year report over the full-size store fills all 100 lines: 99 forums and a busy CatchAll.
 BenchRig& YearReport() {
   BenchRig& rig = LoadedRig();
-  rig.state.menu.reportByForum = true;
-  BuildForumsByYear(rig.state);
-  NameReportLines(rig.state);
+  rig.state.reports.report = BuildForumsByYear(SourcesOf(rig.state));
   return rig;
 }
 
 void BM_FormatReportLine(benchmark::State& state) {
-  const ReportState& reports = YearReport().state.reports;
+  const Report& report = YearReport().state.reports.report;
   size_t k = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FormatReportLine(reports.lines[k]));
+    benchmark::DoNotOptimize(FormatReportLine(report.lines[k]));
     k = k == 100 ? 0 : k + 1;
   }
   state.SetItemsProcessed(state.iterations());

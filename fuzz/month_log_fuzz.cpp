@@ -55,12 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // Every record lands on exactly one forum line, so the lines add up to the totals line.
-  state.menu.reportByForum = true;
-  BuildForumsByYear(state);
-  const ReportLine& totals = state.reports.lines[0];
+  const Report year = BuildForumsByYear(SourcesOf(state));
+  const ReportLine& totals = year.totals();
   int64_t minutes = 0, cost = 0;
   for (int k = 1; k <= forums.count; ++k) {
-    const ReportLine& line = state.reports.lines[static_cast<size_t>(k)];
+    const ReportLine& line = year.lines[static_cast<size_t>(k)];
     TOLLIX_FUZZ_CHECK(line.class1Minutes + line.class2Minutes == line.totalMinutes);
     TOLLIX_FUZZ_CHECK(line.class1Cost + line.class2Cost == line.totalCost);
     TOLLIX_FUZZ_CHECK(line.totalMinutes >= 0 && line.totalCost >= 0);
@@ -68,17 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cost += line.totalCost;
   }
   TOLLIX_FUZZ_CHECK(minutes == totals.totalMinutes && cost == totals.totalCost);
-  NameReportLines(state);
   for (int k = 0; k <= forums.count; ++k) {
-    TOLLIX_FUZZ_CHECK(FormatReportLine(state.reports.lines[static_cast<size_t>(k)]).size() == 69);
+    TOLLIX_FUZZ_CHECK(FormatReportLine(year.lines[static_cast<size_t>(k)]).size() == 69);
   }
 
   // The other builders take part of the same records, or all of them for the months.
-  BuildMonthsForYear(state);
-  TOLLIX_FUZZ_CHECK(state.reports.lines[0].totalMinutes == minutes && state.reports.lines[0].totalCost == cost);
-  BuildForumsForMonth(state, 3);
-  TOLLIX_FUZZ_CHECK(state.reports.lines[0].totalMinutes <= minutes);
-  BuildForumsForDay(state, 15, 3);
-  TOLLIX_FUZZ_CHECK(state.reports.lines[0].totalMinutes <= minutes);
+  const Report months = BuildMonthsForYear(SourcesOf(state));
+  TOLLIX_FUZZ_CHECK(months.totals().totalMinutes == minutes && months.totals().totalCost == cost);
+  TOLLIX_FUZZ_CHECK(BuildForumsForMonth(SourcesOf(state), 3).totals().totalMinutes <= minutes);
+  TOLLIX_FUZZ_CHECK(BuildForumsForDay(SourcesOf(state), 15, 3).totals().totalMinutes <= minutes);
   return 0;
 }

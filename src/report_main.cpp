@@ -13,15 +13,14 @@
 
 #include "console/console.h"
 #include "console/printer.h"
-#include "export/chart_format.h"
 #include "export/log_check.h"
 #include "export/quiet_terminal.h"
-#include "export/report_build.h"
+#include "export/report_formats.h"
 #include "export/report_load.h"
 #include "export/report_options.h"
-#include "export/report_output.h"
 #include "platform/system.h"
 #include "program/program_state.h"
+#include "reports/builders.h"
 
 namespace {
 
@@ -56,7 +55,7 @@ ChartLook LookOfStandardOutput() {
   return look;
 }
 
-int Run(const ReportRequest& request) {
+int Run(const ReportCommandLine& request) {
   for (const std::string& directory : request.directories) {
     if (::chdir(directory.c_str()) != 0) {
       std::fprintf(stderr, "tollix-report: cannot change to directory %s: %s\n", directory.c_str(),
@@ -82,8 +81,13 @@ int Run(const ReportRequest& request) {
     return Finish(check.findings.empty() ? kDone : kFindings);
   }
   for (const std::string& note : LoadNotes(*state, outcome)) std::fprintf(stderr, "tollix-report: %s\n", note.c_str());
-  BuildRequestedReport(*state, request);
-  Write(FormatReport(*state, request, outcome, request.format == ReportFormat::Chart ? LookOfStandardOutput() : ChartLook{}));
+  const Report report = BuildReport(SourcesOf(*state), request.report);
+  Write(request.format->write({.report = report,
+                               .texts = state->texts,
+                               .setup = state->setup,
+                               .store = state->ingest.store,
+                               .limitReached = outcome.limitReached,
+                               .look = LookOfStandardOutput()}));
   return Finish(kDone);
 }
 
@@ -99,7 +103,7 @@ int main(int argc, char* argv[]) {
   }
   switch (parsed.request.command) {
     case ReportCommand::Help:
-      std::fputs(ReportHelp(), stdout);
+      std::fputs(ReportHelp().c_str(), stdout);
       return Finish(kDone);
     case ReportCommand::Version:
       std::fputs("tollix-report " TOLLIX_VERSION "\n", stdout);

@@ -47,7 +47,7 @@ std::string ScreenAttributes(const Screen& screen) {
 }
 
 std::string ReportTotals(const ProgramState& state) {
-  const int count = state.menu.reportByForum ? state.ingest.forums.count : 12;
+  const Report& report = state.reports.report;
   std::string out;
   auto add = [&out](const ReportLine& line) {
     out.append(line.name.data(), line.name.size());
@@ -58,8 +58,8 @@ std::string ReportTotals(const ProgramState& state) {
     }
     out += '\n';
   };
-  for (int k = 1; k <= count && k < kReportLineCount; ++k) add(state.reports.lines[static_cast<size_t>(k)]);
-  add(state.reports.lines[0]);
+  for (int k = 1; k <= report.LastLine(); ++k) add(report.lines[static_cast<size_t>(k)]);
+  add(report.totals());
   return out;
 }
 

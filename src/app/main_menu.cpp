@@ -6,6 +6,7 @@
 #include "config/setup_screen.h"
 #include "ingest/quit.h"
 #include "reports/builders.h"
+#include "reports/report_label.h"
 #include "reports/viewer.h"
 #include "program/menu_picker.h"
 
@@ -25,44 +26,26 @@ void ShowGathering(ProgramState& state) {
   state.console.PutText(state.texts.gatheringText, 15, 30, state.display.colours.normal);
 }
 
-void RunForumsByYear(ProgramState& state) {
-  state.menu.reportByForum = true;
-  DrawReportHeading(state);
+// The report heading and "Gathering Data......", the report asked, and the viewer.
+void RunReport(ProgramState& state, const ReportRequest& request) {
+  DrawReportHeading(state, request.kind);
   ShowGathering(state);
-  BuildForumsByYear(state);
+  state.reports.report = BuildReport(SourcesOf(state), request);
   ShowReport(state);
 }
 
 void RunForumsForMonth(ProgramState& state) {
-  state.menu.reportByForum = true;
   ChooseMonth(state, 6);
   if (state.menu.chosenMonth == 0) return;
-  DrawReportHeading(state);
-  ShowGathering(state);
-  BuildForumsForMonth(state, state.menu.chosenMonth);
-  ShowReport(state);
+  RunReport(state, {.kind = ReportKind::ForumsForMonth, .month = state.menu.chosenMonth});
 }
 
 void RunForumsForDay(ProgramState& state) {
-  state.menu.reportByForum = true;
   ChooseMonth(state, 7);
   if (state.menu.chosenMonth == 0) return;
   ChooseDay(state, 7);
   if (state.menu.chosenDay == 0) return;
-  DrawReportHeading(state);
-  ShowGathering(state);
-  BuildForumsForDay(state, state.menu.chosenDay, state.menu.chosenMonth);
-  ShowReport(state);
-}
-
-void RunMonthsForYear(ProgramState& state) {
-  state.menu.reportByForum = false;
-  state.texts.headingLines[heading::kColumnHeading] = state.texts.headingLines[heading::kMonthColumns];
-  DrawReportHeading(state);
-  ShowGathering(state);
-  BuildMonthsForYear(state);
-  ShowReport(state);
-  state.texts.headingLines[heading::kColumnHeading] = state.texts.headingLines[heading::kForumColumns];
+  RunReport(state, {.kind = ReportKind::ForumsForDay, .month = state.menu.chosenMonth, .day = state.menu.chosenDay});
 }
 
 // A window of one item beside the menu: ENTER picks, ESC leaves with 0, any other key starts
@@ -99,10 +82,10 @@ void MainMenu(ProgramState& state) {
     state.menu.lastKey = pick.key;
     const int choice = pick.key == KeyEsc ? 6 : pick.choice;
     switch (choice) {
-      case 1: RunForumsByYear(state); break;
+      case 1: RunReport(state, {.kind = ReportKind::ForumsByYear}); break;
       case 2: RunForumsForMonth(state); break;
       case 3: RunForumsForDay(state); break;
-      case 4: RunMonthsForYear(state); break;
+      case 4: RunReport(state, {.kind = ReportKind::MonthsForYear}); break;
       case 5: ChangeSetup(state); break;
       default: Quit(state);
     }
@@ -117,13 +100,15 @@ void ChooseDay(ProgramState& state, int row) {
   ChooseInWindow(state, Items(state.texts.dayLabels), row, 63, false, state.menu.chosenDay);
 }
 
-void DrawReportHeading(ProgramState& state) {
+void DrawReportHeading(ProgramState& state, ReportKind kind) {
   const ColourSet& c = state.display.colours;
   state.console.ClearBox(2, 1, 25, 80, c.normal);
-  // Each heading line on the row of its own number: rows 2 to 5.
-  for (size_t entry : {heading::kReportLabelRow, heading::kBaudHeading, heading::kColumnHeading, heading::kRuleLine}) {
-    state.console.PutText(state.texts.headingLines[entry], static_cast<int>(entry), 1, c.emphasis);
-  }
+  const auto& lines = state.texts.headingLines;
+  // Rows 2 to 5: the label's row (empty until the viewer writes the label), the baud heading, the
+  // kind's column heading and the rule.
+  const std::string_view rows[] = {lines[heading::kReportLabelRow], lines[heading::kBaudHeading],
+                                   ColumnHeading(state.texts, kind), lines[heading::kRuleLine]};
+  for (int row = 2; row <= 5; ++row) state.console.PutText(rows[row - 2], row, 1, c.emphasis);
 }
 
 }  // namespace tollix

@@ -1,11 +1,10 @@
-// The bar chart of a built report.
-#include "export/chart_format.h"
-
+// The chart format: a bar of the dollars of each line of a built report.
 #include <algorithm>
 
 #include "console/cp437.h"
-#include "export/report_build.h"
+#include "export/report_formats.h"
 #include "export/report_values.h"
+#include "reports/report_label.h"
 
 namespace tollix {
 
@@ -40,8 +39,11 @@ std::string Bar(uint64_t units, bool utf8) {
 
 }  // namespace
 
-std::string ChartReport(const ProgramState& state, const ChartLook& look) {
-  const std::vector<const ReportLine*> lines = ShownLines(state);
+// The period label when the screen shows one; then one line per report line: its name, a bar of
+// its total dollars scaled to the largest, and the amount; the totals line last, its amount alone.
+std::string ChartReport(const FormatInput& input) {
+  const ChartLook& look = input.look;
+  const std::vector<const ReportLine*> lines = ShownLines(input.report);
   uint64_t largest = 0;
   size_t amountWidth = 0;
   for (const ReportLine* line : lines) {
@@ -54,14 +56,13 @@ std::string ChartReport(const ProgramState& state, const ChartLook& look) {
   const uint64_t fullUnits = static_cast<uint64_t>(barCells) * unitsPerCell;
 
   std::string chart;
-  const std::string label = ScreenLabel(state);
-  if (!label.empty()) chart += Cp437ToUtf8(label) + "\n";
+  if (const std::string_view label = ScreenLabel(input.report); !label.empty()) chart += Cp437ToUtf8(label) + "\n";
   for (const ReportLine* line : lines) {
     // Rounded to the nearest unit; the largest amount fills the whole bar.
     const uint64_t units = largest == 0 ? 0 : (2 * Cents(line->totalCost) * fullUnits + largest) / (2 * largest);
     chart += PaddedName(line->name) + " " + Bar(units, look.utf8) + " " + DollarsText(line->totalCost) + "\n";
   }
-  chart += std::string("Total") + std::string(kNameWidth - 5, ' ') + " " + DollarsText(state.reports.lines[0].totalCost) + "\n";
+  chart += std::string("Total") + std::string(kNameWidth - 5, ' ') + " " + DollarsText(input.report.totals().totalCost) + "\n";
   return chart;
 }
 

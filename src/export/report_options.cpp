@@ -22,15 +22,6 @@ constexpr option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-struct FormatName {
-  std::string_view name;
-  ReportFormat format;
-};
-constexpr FormatName kFormats[] = {
-    {"text", ReportFormat::Text}, {"print", ReportFormat::Print}, {"csv", ReportFormat::Csv},
-    {"json", ReportFormat::Json}, {"chart", ReportFormat::Chart},
-};
-
 struct CommandName {
   std::string_view name;
   ReportCommand command;
@@ -49,7 +40,8 @@ constexpr const char* kUsage =
     "       tollix-report [-C DIR] check\n"
     "       tollix-report --help | --version\n";
 
-constexpr const char* kHelp =
+// The help, around the list of formats, which comes from the formats' table.
+constexpr const char* kHelpBeforeFormats =
     "usage: tollix-report [-C DIR] [-f FORMAT] forums [MONTH [DAY]]\n"
     "       tollix-report [-C DIR] [-f FORMAT] forums --from=YYYY-MM-DD --to=YYYY-MM-DD\n"
     "       tollix-report [-C DIR] [-f FORMAT] months\n"
@@ -71,12 +63,8 @@ constexpr const char* kHelp =
     "\n"
     "Options:\n"
     "  -C DIR, --directory=DIR  change to DIR first\n"
-    "  -f FORMAT, --format=FORMAT\n"
-    "                       text   the report as on the screen (the default)\n"
-    "                       print  the bytes TOLLIX prints to TOLLIX.PRN, for lp\n"
-    "                       csv    one row a line, the totals row last\n"
-    "                       json   one object: the period, the setup, the lines and the totals\n"
-    "                       chart  a bar of the dollars of each line\n"
+    "  -f FORMAT, --format=FORMAT\n";
+constexpr const char* kHelpAfterFormats =
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
@@ -84,6 +72,7 @@ constexpr const char* kHelp =
     "2 wrong command line; 3 TOLLIX.CNF cannot be used; 4 the directory cannot be entered,\n"
     "or the output cannot be written.\n"
     "More in the manual: man tollix-report.\n";
+constexpr size_t kFormatNameWidth = 7;  // "chart  ", where the summaries start
 
 bool IsDigits(std::string_view text) {
   if (text.empty()) return false;
@@ -147,7 +136,7 @@ struct Words {
   std::vector<std::string_view> list;
 };
 
-std::string TakeWords(const Words& words, ReportRequest& request) {
+std::string TakeWords(const Words& words, ReportCommandLine& request) {
   if (words.list.empty()) return "no command: forums, months or check";
   const std::string_view word = words.list[0];
   bool known = false;
@@ -159,18 +148,22 @@ std::string TakeWords(const Words& words, ReportRequest& request) {
   }
   if (!known) return "unknown command " + std::string(word) + ": forums, months or check";
   const size_t extra = words.list.size() - 1;
+  if (request.command == ReportCommand::Months) request.report.kind = ReportKind::MonthsForYear;
   if (request.command != ReportCommand::Forums) {
     if (extra > 0) return std::string(word) + " takes no argument: " + std::string(words.list[1]);
     return {};
   }
   if (extra > 2) return "forums takes a month and a day at most: " + std::string(words.list[3]);
+  ReportRequest& report = request.report;
   if (extra >= 1) {
-    request.month = MonthNumber(words.list[1]);
-    if (request.month == 0) return "no such month: " + std::string(words.list[1]) + " (JAN..DEC or 1..12)";
+    report.kind = ReportKind::ForumsForMonth;
+    report.month = MonthNumber(words.list[1]);
+    if (report.month == 0) return "no such month: " + std::string(words.list[1]) + " (JAN..DEC or 1..12)";
   }
   if (extra == 2) {
-    request.day = SmallNumber(words.list[2], 1, 31);
-    if (request.day == 0) return "no such day: " + std::string(words.list[2]) + " (1..31)";
+    report.kind = ReportKind::ForumsForDay;
+    report.day = SmallNumber(words.list[2], 1, 31);
+    if (report.day == 0) return "no such day: " + std::string(words.list[2]) + " (1..31)";
   }
   return {};
 }
@@ -179,7 +172,7 @@ std::string TakeWords(const Words& words, ReportRequest& request) {
 
 ParsedCommandLine ParseReportCommandLine(int argc, char* argv[]) {
   ParsedCommandLine parsed;
-  ReportRequest& request = parsed.request;
+  ReportCommandLine& request = parsed.request;
   Words words;
   bool formatGiven = false, fromGiven = false, toGiven = false;
   optind = 0;  // a fresh scan, also when called again (the tests do)
@@ -196,15 +189,9 @@ ParsedCommandLine ParseReportCommandLine(int argc, char* argv[]) {
         break;
       case 'f': {
         formatGiven = true;
-        bool known = false;
-        for (const FormatName& format : kFormats) {
-          if (format.name == optarg) {
-            request.format = format.format;
-            known = true;
-          }
-        }
-        if (!known) {
-          parsed.problem = std::string("unknown format ") + optarg + ": text, print, csv, json or chart";
+        request.format = FindReportFormat(optarg);
+        if (request.format == nullptr) {
+          parsed.problem = std::string("unknown format ") + optarg + ": " + FormatNames();
           return parsed;
         }
         break;
@@ -213,7 +200,7 @@ ParsedCommandLine ParseReportCommandLine(int argc, char* argv[]) {
       case kToOption: {
         const bool from = code == kFromOption;
         (from ? fromGiven : toGiven) = true;
-        if (!ReadDay(optarg, from ? request.from : request.to)) {
+        if (!ReadDay(optarg, from ? request.report.from : request.report.to)) {
           parsed.problem = std::string(from ? "--from" : "--to") + " takes a day as YYYY-MM-DD: " + optarg;
           return parsed;
         }
@@ -236,31 +223,37 @@ ParsedCommandLine ParseReportCommandLine(int argc, char* argv[]) {
   for (int i = optind; i < argc; ++i) words.list.emplace_back(argv[i]);  // the words after "--"
   parsed.problem = TakeWords(words, request);
   if (!parsed.problem.empty()) return parsed;
-  request.period = fromGiven || toGiven;
+  const bool period = fromGiven || toGiven;
+  ReportRequest& report = request.report;
   if (request.command == ReportCommand::Check && formatGiven) {
     parsed.problem = "check takes no format";
-  } else if (request.period && request.command != ReportCommand::Forums) {
+  } else if (period && request.command != ReportCommand::Forums) {
     parsed.problem = "--from and --to are for forums only";
   } else if (fromGiven != toGiven) {
     parsed.problem = "--from and --to go together";
-  } else if (request.period && request.month != 0) {
+  } else if (period && report.month != 0) {
     parsed.problem = "a period takes no month or day";
-  } else if (request.period && request.to < request.from) {
+  } else if (period && report.to < report.from) {
     parsed.problem = "--from is after --to";
+  } else if (period) {
+    report.kind = ReportKind::ForumsForPeriod;
   }
   return parsed;
 }
 
 const char* ReportUsage() { return kUsage; }
-const char* ReportHelp() { return kHelp; }
 
-std::string IsoDay(const DayText& day) {
-  std::string text(day.data(), 4);
-  text += '-';
-  text.append(day.data() + 4, 2);
-  text += '-';
-  text.append(day.data() + 6, 2);
-  return text;
+std::string ReportHelp() {
+  std::string help = kHelpBeforeFormats;
+  for (const ReportFormat& format : ReportFormats()) {
+    help += "                       ";
+    help += format.name;
+    help.append(format.name.size() < kFormatNameWidth ? kFormatNameWidth - format.name.size() : 1, ' ');
+    help += format.summary;
+    help += '\n';
+  }
+  help += kHelpAfterFormats;
+  return help;
 }
 
 }  // namespace tollix

@@ -2,7 +2,6 @@
 #include "export/report_values.h"
 
 #include "console/cp437.h"
-#include "reports/viewer.h"
 
 namespace tollix {
 
@@ -39,14 +38,18 @@ std::string DollarsText(int64_t cost) {
   return WithPoint((positive + 50) / 100, 2);
 }
 
-std::vector<const ReportLine*> ShownLines(const ProgramState& state) {
+std::vector<const ReportLine*> ShownLines(const Report& report) {
   std::vector<const ReportLine*> shown;
-  const int count = ReportLineCount(state);
-  for (int k = 1; k <= count; ++k) {
-    const ReportLine& line = state.reports.lines[static_cast<size_t>(k)];
+  for (int k = 1; k <= report.LastLine(); ++k) {
+    const ReportLine& line = report.lines[static_cast<size_t>(k)];
     if (HasMinutes(line)) shown.push_back(&line);
   }
   return shown;
+}
+
+std::array<std::string, 6> LineNumbers(const ReportLine& line) {
+  return {MinutesText(line.class1Minutes), DollarsText(line.class1Cost), MinutesText(line.class2Minutes),
+          DollarsText(line.class2Cost),    MinutesText(line.totalMinutes), DollarsText(line.totalCost)};
 }
 
 }  // namespace tollix

@@ -2,13 +2,14 @@
 // decimal numbers, and the lines the screen shows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/name8.h"
-#include "program/program_state.h"
+#include "model/report.h"
 
 namespace tollix {
 
@@ -23,6 +24,14 @@ std::string MinutesText(int64_t tenths);
 std::string DollarsText(int64_t cost);
 // The report lines the screen shows, in its order: those with minutes. The totals line is not
 // among them.
-std::vector<const ReportLine*> ShownLines(const ProgramState& state);
+std::vector<const ReportLine*> ShownLines(const Report& report);
+
+// The name of the totals row, and the names of a line's six numbers: the CSV header's columns
+// after "name", and the JSON fields of each line.
+inline constexpr std::string_view kTotalsRowName = "Total";
+inline constexpr std::array<std::string_view, 6> kLineFieldNames = {
+    "class1_minutes", "class1_dollars", "class2_minutes", "class2_dollars", "total_minutes", "total_dollars"};
+// A line's six numbers in that order: minutes with one decimal, dollars to the cent.
+std::array<std::string, 6> LineNumbers(const ReportLine& line);
 
 }  // namespace tollix

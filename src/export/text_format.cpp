@@ -1,17 +1,12 @@
-// The screen's text and the printed bytes of a built report.
-#include "export/text_format.h"
-
-#include "export/report_build.h"
+// The text format: a built report as the screen shows it.
+#include "export/report_formats.h"
 #include "export/report_values.h"
-#include "reports/printout.h"
+#include "reports/report_label.h"
 #include "reports/report_text.h"
 
 namespace tollix {
 
 namespace {
-
-constexpr size_t kTitleLabelAt = 64;  // columns 65 to 73 of the print title line
-constexpr size_t kTitleLabelWidth = 9;
 
 void AppendRow(std::string& text, std::string_view row) {
   std::string utf8 = Cp437ToUtf8(row);
@@ -22,28 +17,21 @@ void AppendRow(std::string& text, std::string_view row) {
 
 }  // namespace
 
-std::string TextReport(const ProgramState& state) {
+// The period label (when the screen shows one), the three heading lines, the lines and the
+// totals line as on the screen: in UTF-8, trailing blanks cut, LF line ends.
+std::string TextReport(const FormatInput& input) {
+  const Report& report = input.report;
+  const auto& lines = input.texts.headingLines;
   std::string text;
-  const std::string label = ScreenLabel(state);
-  if (!label.empty()) AppendRow(text, label);
-  for (size_t entry : {heading::kBaudHeading, heading::kColumnHeading, heading::kRuleLine}) {
-    AppendRow(text, state.texts.headingLines[entry]);
+  if (const std::string_view label = ScreenLabel(report); !label.empty()) AppendRow(text, label);
+  for (std::string_view row :
+       {std::string_view(lines[heading::kBaudHeading]), std::string_view(ColumnHeading(input.texts, report.request.kind)),
+        std::string_view(lines[heading::kRuleLine])}) {
+    AppendRow(text, row);
   }
-  for (const ReportLine* line : ShownLines(state)) AppendRow(text, FormatReportLine(*line));
-  AppendRow(text, FormatReportLine(state.reports.lines[0]));
+  for (const ReportLine* line : ShownLines(report)) AppendRow(text, FormatReportLine(*line));
+  AppendRow(text, FormatReportLine(report.totals()));
   return text;
-}
-
-std::string PrintReportBytes(const ProgramState& state) { return PrintJob(state); }
-
-std::string PeriodName(const ProgramState& state) {
-  std::string label = ScreenLabel(state);
-  if (label.empty()) {
-    const std::string& title = state.texts.headingLines[heading::kPrintTitle];
-    if (title.size() > kTitleLabelAt) label = title.substr(kTitleLabelAt, kTitleLabelWidth);
-    label.erase(label.find_last_not_of(' ') + 1);
-  }
-  return Cp437ToUtf8(label);
 }
 
 }  // namespace tollix

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "base/name8.h"
 
@@ -25,12 +24,10 @@ struct ReportLine {
 inline constexpr Name8 kTotalName{'T', 'o', 't', 'a', 'l', '.', '.', '.'};
 inline constexpr int kReportLineCount = 101;  // entry 0 is the totals line
 
-struct ReportState {
-  std::array<ReportLine, kReportLineCount> lines;  // all zero at start
-  char formFeed = 12;
-  ReportState() {
-    for (ReportLine& line : lines) line.name = Name8{};
-  }
-};
+// Entry 0 is the totals line; entry k belongs to forum table position k, or to month k.
+using ReportLines = std::array<ReportLine, kReportLineCount>;
+
+// Only lines with minutes are shown, printed and exported.
+inline bool HasMinutes(const ReportLine& line) { return line.totalMinutes > 0; }
 
 }  // namespace tollix

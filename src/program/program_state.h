@@ -13,7 +13,7 @@
 #include "model/ingest_state.h"
 #include "platform/files.h"
 #include "platform/system.h"
-#include "model/report_lines.h"
+#include "model/report.h"
 
 namespace tollix {
 
@@ -22,7 +22,7 @@ namespace heading {
 inline constexpr size_t kStatusTemplate = 1;  // row 1: "# Recs=", "Limit="
 inline constexpr size_t kReportLabelRow = 2;  // row 2 of a report, empty
 inline constexpr size_t kBaudHeading = 3;     // the two bauds over their columns
-inline constexpr size_t kColumnHeading = 4;   // the column heading in use: forums or months
+inline constexpr size_t kColumnHeading = 4;   // the forum column heading, as at start
 inline constexpr size_t kRuleLine = 5;        // the dashes
 inline constexpr size_t kForumColumns = 6;
 inline constexpr size_t kMonthColumns = 7;
@@ -73,7 +73,6 @@ struct ShellTexts {
 struct MenuState {
   int16_t chosenMonth = 0;
   int16_t chosenDay = 0;
-  bool reportByForum = false;
   KeyCode lastKey = 0;
 };
 

@@ -1,13 +1,39 @@
-// The four report builders.
+// The report builders: which records a report takes and which line each goes to, into one
+// report value with its label and named lines.
 #pragma once
 
+#include <array>
+#include <string>
+
+#include "model/report.h"
 #include "program/program_state.h"
 
 namespace tollix {
 
-void BuildForumsByYear(ProgramState& state);
-void BuildForumsForMonth(ProgramState& state, int month);
-void BuildForumsForDay(ProgramState& state, int day, int month);
-void BuildMonthsForYear(ProgramState& state);
+// What every report is built from.
+struct ReportSources {
+  UsageStore& store;  // pricing leaves a record's negative minutes as 0
+  const ForumTable& forums;
+  const SetupState& setup;
+  const std::array<std::string, 13>& monthNames;  // index 1 to 12
+};
+inline ReportSources SourcesOf(ProgramState& state) {
+  return {state.ingest.store, state.ingest.forums, state.setup, state.texts.monthNames};
+}
+
+// Lines 1 to count of the report take their names: the forum table's entries for a forum report,
+// the month names padded to 8 for the months report; line 0 keeps "Total...". Sets count.
+void NameReportLines(Report& report, const ForumTable& forums, const std::array<std::string, 13>& monthNames);
+
+// The one way to ask for a report, from the main menu and from tollix-report alike.
+Report BuildReport(const ReportSources& sources, const ReportRequest& request);
+
+Report BuildForumsByYear(const ReportSources& sources);
+Report BuildForumsForMonth(const ReportSources& sources, int month);
+Report BuildForumsForDay(const ReportSources& sources, int day, int month);
+Report BuildMonthsForYear(const ReportSources& sources);
+// Forums from one day to another, both included: every record whose date text is eight digits
+// between the two.
+Report BuildForumsForPeriod(const ReportSources& sources, const DayText& from, const DayText& to);
 
 }  // namespace tollix

@@ -12,10 +12,10 @@ UsageRecord* StoredRecord(UsageStore& store, int recordIndex) {
 
 }  // namespace
 
-void ClearReportLines(ReportState& reports) {
+void ClearReportLines(ReportLines& lines) {
   ReportLine blank;
   blank.name = kTotalName;
-  reports.lines.fill(blank);
+  lines.fill(blank);
 }
 
 bool IsFreeForum(const SetupState& setup, const Name8& forumName) {
@@ -30,15 +30,17 @@ ForumPrices PricesForForum(const SetupState& setup, const Name8& forumName) {
   return ForumPrices{setup.baud1, PriceOfTenth(free ? 0 : setup.rate1), PriceOfTenth(free ? 0 : setup.rate2)};
 }
 
-void AddUsage(ProgramState& state, int recordIndex, int lineIndex) {
-  UsageRecord* record = StoredRecord(state.ingest.store, recordIndex);
+void AddUsage(ReportLines& lines, UsageStore& store, const SetupState& setup, int recordIndex, int lineIndex) {
+  UsageRecord* record = StoredRecord(store, recordIndex);
   if (record == nullptr) return;
-  const ForumPrices prices = PricesForForum(state.setup, record->forumName);
+  const ForumPrices prices = PricesForForum(setup, record->forumName);
   UsageRun run;
   run.Add(*record, prices.baud1);
-  run.AddTo(state.reports, lineIndex, prices);
+  run.AddTo(lines, lineIndex, prices);
 }
 
-void AddUsageToTotals(ProgramState& state, int recordIndex) { AddUsage(state, recordIndex, 0); }
+void AddUsageToTotals(ReportLines& lines, UsageStore& store, const SetupState& setup, int recordIndex) {
+  AddUsage(lines, store, setup, recordIndex, 0);
+}
 
 }  // namespace tollix

@@ -3,17 +3,21 @@
 
 #include <cstdint>
 
-#include "program/program_state.h"
+#include "model/ingest_state.h"
+#include "model/report_lines.h"
+#include "model/setup.h"
 
 namespace tollix {
 
-void ClearReportLines(ReportState& reports);
-// Prices record recordIndex (1..count) and adds it to line lineIndex (1..100) and to line 0.
-// A lineIndex outside 1..100 adds the record to line 0 alone, so the totals stay whole and
-// nothing is written outside the table; a recordIndex outside the store adds nothing.
-void AddUsage(ProgramState& state, int recordIndex, int lineIndex);
+// Every line back to the blank template: named "Total...", all sums zero.
+void ClearReportLines(ReportLines& lines);
+// Prices record recordIndex (1..count) of the store at the setup's prices and adds it to line
+// lineIndex (1..100) and to line 0. A lineIndex outside 1..100 adds the record to line 0 alone,
+// so the totals stay whole and nothing is written outside the table; a recordIndex outside the
+// store adds nothing. Negative minutes are left as 0 in the record.
+void AddUsage(ReportLines& lines, UsageStore& store, const SetupState& setup, int recordIndex, int lineIndex);
 // Prices the record and adds it to line 0 alone: for usage that belongs to no line.
-void AddUsageToTotals(ProgramState& state, int recordIndex);
+void AddUsageToTotals(ReportLines& lines, UsageStore& store, const SetupState& setup, int recordIndex);
 
 // Ten-thousandths of a dollar per tenth of a minute at an hourly rate in thousandths of a
 // dollar: (rate + 50) / 60, truncating toward zero. A negative rate (a rate text such as
@@ -60,14 +64,14 @@ class UsageRun {
 
   // Prices the run at its forum's prices and adds it to line lineIndex and to line 0, or to
   // line 0 alone when lineIndex is outside 1..100; then starts a new run.
-  void AddTo(ReportState& reports, int lineIndex, const ForumPrices& prices) {
+  void AddTo(ReportLines& lines, int lineIndex, const ForumPrices& prices) {
     const int64_t minutes2 = minutes_ - minutes1_;
     const int64_t cost1 = minutes1_ * prices.price1;
     const int64_t cost2 = minutes2 * prices.price2;
     if (lineIndex >= 1 && lineIndex < kReportLineCount) {
-      AddToLine(reports.lines[static_cast<size_t>(lineIndex)], minutes2, cost1, cost2);
+      AddToLine(lines[static_cast<size_t>(lineIndex)], minutes2, cost1, cost2);
     }
-    AddToLine(reports.lines[0], minutes2, cost1, cost2);
+    AddToLine(lines[0], minutes2, cost1, cost2);
     *this = UsageRun{};
   }
 

@@ -1,8 +1,8 @@
 // The printed report: pages of the five heading lines and 45 report lines, four blanks in.
 #include "reports/printout.h"
 
+#include "reports/report_label.h"
 #include "reports/report_text.h"
-#include "reports/viewer.h"
 
 namespace tollix {
 
@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view kIndent = "    ";
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr char kFormFeed = 12;
 constexpr int kFirstLineCounter = 6;  // the heading takes printed lines 1 to 5
 constexpr int kLastLineCounter = 50;
 
@@ -19,39 +20,38 @@ void AppendLine(std::string& job, std::string_view text) {
   job += kLineEnd;
 }
 
-void AppendHeading(std::string& job, const ProgramState& state) {
-  for (size_t entry : {heading::kPrintTitle, heading::kReportLabelRow, heading::kBaudHeading, heading::kColumnHeading,
-                       heading::kRuleLine}) {
-    AppendLine(job, state.texts.headingLines[entry]);
-  }
-}
-
-void AppendFormFeed(std::string& job, const ProgramState& state) {
-  job.push_back(state.reports.formFeed);
+void AppendFormFeed(std::string& job) {
+  job.push_back(kFormFeed);
   job += kLineEnd;
 }
 
 }  // namespace
 
-std::string PrintJob(const ProgramState& state) {
-  const int count = ReportLineCount(state);
+std::string PrintJob(const Report& report, const ShellTexts& texts) {
+  const std::string title = PrintTitle(report, texts.headingLines[heading::kPrintTitle]);
+  const std::string_view heading[] = {title, PrintedLabelLine(report), texts.headingLines[heading::kBaudHeading],
+                                      ColumnHeading(texts, report.request.kind),
+                                      texts.headingLines[heading::kRuleLine]};
+  const auto appendHeading = [&](std::string& job) {
+    for (std::string_view line : heading) AppendLine(job, line);
+  };
   std::string job;
-  job.reserve(static_cast<size_t>(count + 16) * 80);
-  AppendHeading(job, state);
+  job.reserve(static_cast<size_t>(report.LastLine() + 16) * 80);
+  appendHeading(job);
   int counter = kFirstLineCounter;
-  for (int k = 1; k <= count; ++k) {
-    const ReportLine& line = state.reports.lines[static_cast<size_t>(k)];
+  for (int k = 1; k <= report.LastLine(); ++k) {
+    const ReportLine& line = report.lines[static_cast<size_t>(k)];
     if (!HasMinutes(line)) continue;
     AppendLine(job, FormatReportLine(line));
     if (++counter <= kLastLineCounter) continue;
-    AppendFormFeed(job, state);
-    AppendHeading(job, state);
+    AppendFormFeed(job);
+    appendHeading(job);
     counter = kFirstLineCounter;
   }
   job += " ";
   job += kLineEnd;
-  AppendLine(job, FormatReportLine(state.reports.lines[0]));
-  AppendFormFeed(job, state);
+  AppendLine(job, FormatReportLine(report.totals()));
+  AppendFormFeed(job);
   return job;
 }
 

@@ -3,12 +3,14 @@
 
 #include <string>
 
+#include "model/report.h"
 #include "program/program_state.h"
 
 namespace tollix {
 
-// The bytes of the whole print job: pages of a five-line heading and up to 45 lines, each
-// indented by four blanks, then a blank line, the totals line and a form feed line.
-std::string PrintJob(const ProgramState& state);
+// The bytes of the whole print job: pages of a five-line heading (the print title with the
+// report's label, its label line, the baud and column headings, the rule) and up to 45 lines,
+// each indented by four blanks, then a blank line, the totals line and a form feed line.
+std::string PrintJob(const Report& report, const ShellTexts& texts);
 
 }  // namespace tollix

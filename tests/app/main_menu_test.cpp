@@ -62,7 +62,7 @@ TEST(MainMenu, LetterOrFunctionKeyRunsTheHighlightedItem) {
     MenuRig m;
     m.terminal.Type({KeyDown, KeyDown, KeyLeft, key});  // Left jumps back to item 1
     EXPECT_FALSE(m.Run());
-    EXPECT_TRUE(m.state.menu.reportByForum);
+    EXPECT_EQ(m.state.reports.report.request.kind, ReportKind::ForumsByYear);
     EXPECT_EQ(m.state.menu.lastKey, key);
     EXPECT_EQ(m.Text(3, 1, 70), m.state.texts.headingLines[heading::kBaudHeading]) << "the report heading is drawn";
     EXPECT_EQ(m.Text(4, 1, 5), "Forum");
@@ -130,27 +130,40 @@ TEST(MainMenu, MonthsReportShowsTheMonthHeadingThenPutsTheForumHeadingBack) {
   // Leave the report and the menu whichever key each waits for.
   for (int i = 0; i < 4; ++i) m.terminal.Type(KeyEsc);
   EXPECT_TRUE(m.Run());
-  EXPECT_FALSE(m.state.menu.reportByForum);
+  EXPECT_EQ(m.state.reports.report.request.kind, ReportKind::MonthsForYear);
   bool sawMonthHeading = false;
   for (const Screen& screen : m.terminal.shown) {
     if (screen.RowText(4).substr(0, 5) == "Month") sawMonthHeading = true;
   }
   EXPECT_TRUE(sawMonthHeading);
-  EXPECT_EQ(m.state.texts.headingLines[heading::kColumnHeading], m.state.texts.headingLines[heading::kForumColumns]);
+
+  // The next forum report says "Forum" over its first column again.
+  MenuRig next;
+  next.terminal.Type({KeyDown, KeyDown, KeyDown, KeyEnter, KeyEsc, KeyEnter});
+  EXPECT_FALSE(next.Run());
+  EXPECT_EQ(next.Text(4, 1, 5), "Forum");
 }
 
 TEST(DrawReportHeading, RowsTwoToFiveInEmphasis) {
-  MenuRig m;
-  SelectColourSet(m.state.display, DisplayMode::Color);
-  m.console.PutText("junk", 20, 1, 0x07);
-  DrawReportHeading(m.state);
-  EXPECT_EQ(m.Text(2, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(m.Text(3, 1, 70), m.state.texts.headingLines[heading::kBaudHeading]);
-  EXPECT_EQ(m.Text(4, 1, 67), m.state.texts.headingLines[heading::kColumnHeading]);
-  EXPECT_EQ(m.Text(5, 1, 70), m.state.texts.headingLines[heading::kRuleLine]);
-  EXPECT_EQ(m.Attr(3, 1), kColorColours.emphasis);
-  EXPECT_EQ(m.Attr(20, 1), kColorColours.normal);
-  EXPECT_EQ(m.Text(20, 1, 4), "    ");
+  const struct {
+    ReportKind kind;
+    size_t columns;
+  } cases[] = {{ReportKind::ForumsByYear, heading::kForumColumns},
+               {ReportKind::ForumsForDay, heading::kForumColumns},
+               {ReportKind::MonthsForYear, heading::kMonthColumns}};
+  for (const auto& c : cases) {
+    MenuRig m;
+    SelectColourSet(m.state.display, DisplayMode::Color);
+    m.console.PutText("junk", 20, 1, 0x07);
+    DrawReportHeading(m.state, c.kind);
+    EXPECT_EQ(m.Text(2, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(m.Text(3, 1, 70), m.state.texts.headingLines[heading::kBaudHeading]);
+    EXPECT_EQ(m.Text(4, 1, 67), m.state.texts.headingLines[c.columns]);
+    EXPECT_EQ(m.Text(5, 1, 70), m.state.texts.headingLines[heading::kRuleLine]);
+    EXPECT_EQ(m.Attr(3, 1), kColorColours.emphasis);
+    EXPECT_EQ(m.Attr(20, 1), kColorColours.normal);
+    EXPECT_EQ(m.Text(20, 1, 4), "    ");
+  }
 }
 
 }  // namespace

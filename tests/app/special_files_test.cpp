@@ -12,6 +12,7 @@
 #include "console/printer.h"
 #include "ingest/quit.h"
 #include "program/error_path.h"
+#include "reports/builders.h"
 #include "reports/pricing.h"
 #include "reports/viewer.h"
 #include "support/special_files.h"
@@ -64,9 +65,8 @@ std::string CumulativeAnswer(testkit::TestRig& rig) {
 }
 
 std::string PrinterAnswer(testkit::TestRig& rig) {
-  rig.state.menu.reportByForum = true;
   rig.state.ingest.forums.count = 1;
-  ClearReportLines(rig.state.reports);
+  rig.state.reports.report = BuildForumsByYear(SourcesOf(rig.state));
   rig.terminal.Type({'P', KeyEnter});
   rig.RunUntilKeysRunOut([&] { ShowReport(rig.state); });
   return Answer(rig);

@@ -11,7 +11,9 @@
 #include "console/printer.h"
 #include "export/quiet_terminal.h"
 #include "export/report_load.h"
+#include "export/report_formats.h"
 #include "export/report_options.h"
+#include "reports/builders.h"
 #include "support/test_rig.h"
 #include "tools/program_rig.h"
 
@@ -48,5 +50,21 @@ struct ExportRig {
   ProgramState& state = program.state;
   FixedSystem& system = program.system;
 };
+
+// What tollix-report writes for the command line (its words after the program's name) on the
+// logs of the current directory: the load, the report asked, and its format.
+inline std::string ReportOutput(std::vector<std::string> words, const ChartLook& look = {}) {
+  ExportRig rig;
+  const ParsedCommandLine parsed = Parse(std::move(words));
+  EXPECT_EQ(parsed.problem, "");
+  const LoadOutcome outcome = LoadForReport(rig.state);
+  const Report report = BuildReport(SourcesOf(rig.state), parsed.request.report);
+  return parsed.request.format->write({.report = report,
+                                       .texts = rig.state.texts,
+                                       .setup = rig.state.setup,
+                                       .store = rig.state.ingest.store,
+                                       .limitReached = outcome.limitReached,
+                                       .look = look});
+}
 
 }  // namespace tollix::testkit

@@ -1,13 +1,12 @@
 // The numbers of the CSV and JSON (rounded as the screen rounds, never cut), and the chart's bars.
-#include "export/chart_format.h"
-#include "export/data_formats.h"
+#include "export/report_formats.h"
 #include "export/report_values.h"
 
 #include <gtest/gtest.h>
 
 #include "export_rig.h"
+#include "reports/builders.h"
 #include "reports/pricing.h"
-#include "reports/viewer.h"
 
 namespace tollix {
 namespace {
@@ -35,42 +34,64 @@ TEST(Formats, MinutesAndDollarsAsFullNumbers) {
 // A forum report with one line per given total cost (ten-thousandths), each with minutes.
 struct ChartRig : testkit::ExportRig {
   explicit ChartRig(const std::vector<int64_t>& costs) {
-    state.menu.reportByForum = true;
     state.ingest.forums.count = static_cast<int16_t>(costs.size());
+    ClearReportLines(report.lines);
     for (size_t k = 1; k <= costs.size(); ++k) {
       state.ingest.forums.names[k] = {'F', static_cast<char>('0' + k), ' ', ' ', ' ', ' ', ' ', ' '};
       for (size_t line : {k, size_t{0}}) {
-        state.reports.lines[line].totalMinutes += 10;
-        state.reports.lines[line].totalCost += costs[k - 1];
+        report.lines[line].totalMinutes += 10;
+        report.lines[line].totalCost += costs[k - 1];
       }
     }
-    NameReportLines(state);
+    NameReportLines(report, state.ingest.forums, state.texts.monthNames);
   }
+  std::string Write(const char* format, const ChartLook& look = {}) const {
+    return FindReportFormat(format)->write(
+        {.report = report, .texts = state.texts, .setup = state.setup, .store = state.ingest.store, .look = look});
+  }
+  Report report;
 };
 
 TEST(Formats, ChartBarsAreScaledToTheLargest) {
   // 30 columns: the name, a blank, the bar, a blank and "10.00" leave 15 cells of bar.
   ChartRig rig({100000, 50000, 0, 1});
-  EXPECT_EQ(ChartReport(rig.state, {30, false}),
+  EXPECT_EQ(rig.Write("chart", {30, false}),
             "F1       ############### 10.00\n"
             "F2       ######## 5.00\n"  // 7.5 cells round up
             "F3        0.00\n"
             "F4        0.00\n"
             "Total    15.00\n");
-  EXPECT_EQ(ChartReport(rig.state, {30, true}),
+  EXPECT_EQ(rig.Write("chart", {30, true}),
             "F1       ███████████████ 10.00\n"
             "F2       ███████▌ 5.00\n"
             "F3        0.00\n"
             "F4        0.00\n"
             "Total    15.00\n");
   // However narrow the terminal, a bar has ten cells to show its share in.
-  EXPECT_EQ(ChartReport(rig.state, {5, false}).substr(0, 26), "F1       ########## 10.00\n");
+  EXPECT_EQ(rig.Write("chart", {5, false}).substr(0, 26), "F1       ########## 10.00\n");
 }
 
 TEST(Formats, EmptyReports) {
   ChartRig rig({});
-  EXPECT_EQ(ChartReport(rig.state, {80, true}), "Total    0.00\n");
-  EXPECT_EQ(CsvReport(rig.state), std::string(kCsvHeader) + "\r\nTotal,0.0,0.00,0.0,0.00,0.0,0.00\r\n");
+  EXPECT_EQ(rig.Write("chart", {80, true}), "Total    0.00\n");
+  EXPECT_EQ(rig.Write("csv"),
+            "name,class1_minutes,class1_dollars,class2_minutes,class2_dollars,total_minutes,total_dollars\r\n"
+            "Total,0.0,0.00,0.0,0.00,0.0,0.00\r\n");
+}
+
+// The formats' table is what -f, --help and the "unknown format" message list.
+TEST(Formats, OneTableNamesThemAll) {
+  std::vector<std::string> names;
+  for (const ReportFormat& format : ReportFormats()) {
+    names.emplace_back(format.name);
+    EXPECT_EQ(FindReportFormat(format.name), &format);
+    EXPECT_NE(format.write, nullptr);
+    EXPECT_FALSE(format.summary.empty());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"text", "print", "csv", "json", "chart"}));
+  EXPECT_EQ(ReportFormats().front().name, "text") << "the default comes first";
+  EXPECT_EQ(FindReportFormat("xml"), nullptr);
+  EXPECT_EQ(FormatNames(), "text, print, csv, json or chart");
 }
 
 }  // namespace

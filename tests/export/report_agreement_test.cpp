@@ -4,12 +4,11 @@
 
 #include "config/setup_file.h"
 #include "console/keys.h"
-#include "export/report_build.h"
-#include "export/report_output.h"
 #include "export/report_values.h"
 #include "export_rig.h"
 #include "ingest/usage_store.h"
 #include "reports/builders.h"
+#include "reports/report_label.h"
 #include "reports/viewer.h"
 
 namespace tollix {
@@ -27,9 +26,9 @@ std::string RowText(const Screen& screen, int row) {
 }
 
 // The interactive program's way to a report: start-up's setup and load, the menu's steps for the
-// item (the report kind, the column heading, the cleared screen), the builder, and the viewer,
-// which gets P at its print offer. The screen at the offer holds the lines and the totals.
-ProgramReport RunInteractive(void (*build)(ProgramState&), bool byForum) {
+// item (the cleared screen, the report asked), and the viewer, which gets P at its print offer.
+// The screen at the offer holds the label, the lines and the totals.
+ProgramReport RunInteractive(const ReportRequest& request) {
   testkit::TestRig rig;
   rig.system.today = CalendarDate{1994, 3, 15};
   ProgramState& state = rig.state;
@@ -40,11 +39,8 @@ ProgramReport RunInteractive(void (*build)(ProgramState&), bool byForum) {
   rig.terminal.Type({KeyEnter, 'P'});  // the forum-limit notice at start-up, then the print offer
   LoadOrCreateSetup(state);
   LoadUsage(state);
-  state.menu.reportByForum = byForum;
-  state.texts.headingLines[heading::kColumnHeading] =
-      state.texts.headingLines[byForum ? heading::kForumColumns : heading::kMonthColumns];
   rig.console.ClearBox(2, 1, 25, 80, state.display.colours.normal);
-  build(state);
+  state.reports.report = BuildReport(SourcesOf(state), request);
   ShowReport(state);
   EXPECT_EQ(rig.terminal.KeysLeft(), 0u);
 
@@ -52,9 +48,9 @@ ProgramReport RunInteractive(void (*build)(ProgramState&), bool byForum) {
   ProgramReport report;
   const auto add = [&](const std::string& row) { report.text += row + "\n"; };
   if (!RowText(offer, 2).empty()) add(RowText(offer, 2));
-  for (size_t entry : {heading::kBaudHeading, heading::kColumnHeading, heading::kRuleLine}) {
-    add(Cp437ToUtf8(state.texts.headingLines[entry]));
-  }
+  add(Cp437ToUtf8(state.texts.headingLines[heading::kBaudHeading]));
+  add(Cp437ToUtf8(ColumnHeading(state.texts, request.kind)));
+  add(Cp437ToUtf8(state.texts.headingLines[heading::kRuleLine]));
   for (int row = 6; row <= 23; ++row) {
     add(RowText(offer, row));
     if (RowText(offer, row).starts_with("Total...")) break;
@@ -63,35 +59,26 @@ ProgramReport RunInteractive(void (*build)(ProgramState&), bool byForum) {
   return report;
 }
 
-std::string RunReport(const std::vector<std::string>& words) {
-  testkit::ExportRig rig;
-  const ParsedCommandLine parsed = testkit::Parse(words);
-  const LoadOutcome outcome = LoadForReport(rig.state);
-  BuildRequestedReport(rig.state, parsed.request);
-  return FormatReport(rig.state, parsed.request, outcome, {});
-}
-
 TEST(Agreement, EachReportAsTheProgramShowsAndPrintsIt) {
   const struct {
     const char* name;
-    void (*build)(ProgramState&);
-    bool byForum;
+    ReportRequest request;
     std::vector<std::string> words;
   } cases[] = {
-      {"forums for the year", BuildForumsByYear, true, {"forums"}},
-      {"forums for February", [](ProgramState& s) { BuildForumsForMonth(s, 2); }, true, {"forums", "FEB"}},
-      {"forums for 5 March", [](ProgramState& s) { BuildForumsForDay(s, 5, 3); }, true, {"forums", "mar", "05"}},
-      {"months", BuildMonthsForYear, false, {"months"}},
+      {"forums for the year", {.kind = ReportKind::ForumsByYear}, {"forums"}},
+      {"forums for February", {.kind = ReportKind::ForumsForMonth, .month = 2}, {"forums", "FEB"}},
+      {"forums for 5 March", {.kind = ReportKind::ForumsForDay, .month = 3, .day = 5}, {"forums", "mar", "05"}},
+      {"months", {.kind = ReportKind::MonthsForYear}, {"months"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testkit::ScratchDirectory directory;
     testkit::CopyReportFixture();
-    const ProgramReport program = RunInteractive(c.build, c.byForum);
+    const ProgramReport program = RunInteractive(c.request);
     std::vector<std::string> text = c.words, print = c.words;
     print.insert(print.begin(), {"-f", "print"});
-    EXPECT_EQ(RunReport(text), program.text);
-    EXPECT_EQ(RunReport(print), program.printed);
+    EXPECT_EQ(testkit::ReportOutput(text), program.text);
+    EXPECT_EQ(testkit::ReportOutput(print), program.printed);
   }
 }
 

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "export/report_build.h"
-#include "export/report_output.h"
+#include "export/report_formats.h"
 #include "export_rig.h"
 
 namespace tollix {
@@ -26,43 +25,41 @@ const Kind kKinds[] = {
     {"months", {"months"}},
 };
 
-struct Format {
-  const char* extension;
-  const char* name;
+// Every format of the table, each in a file named after it; the chart twice, as a UTF-8 terminal
+// and as a narrow ASCII one.
+struct Output {
+  std::string extension;
+  std::string format;
   ChartLook look;
 };
-const Format kFormats[] = {
-    {"txt", "text", {}},   {"prn", "print", {}},           {"csv", "csv", {}},
-    {"json", "json", {}},  {"chart", "chart", {80, true}}, {"chart-ascii", "chart", {60, false}},
-};
-
-std::string RunReport(std::vector<std::string> words, const ChartLook& look) {
-  testkit::ScratchDirectory directory;
-  testkit::CopyReportFixture();
-  ExportRig rig;
-  const ParsedCommandLine parsed = testkit::Parse(std::move(words));
-  EXPECT_EQ(parsed.problem, "");
-  const LoadOutcome outcome = LoadForReport(rig.state);
-  BuildRequestedReport(rig.state, parsed.request);
-  return FormatReport(rig.state, parsed.request, outcome, look);
+std::vector<Output> Outputs() {
+  std::vector<Output> outputs;
+  for (const ReportFormat& format : ReportFormats()) {
+    outputs.push_back({std::string(format.name), std::string(format.name), {80, true}});
+  }
+  outputs.push_back({"chart-ascii", "chart", {60, false}});
+  return outputs;
 }
 
 TEST(Golden, EveryFormatOfEveryReport) {
   const bool update = std::getenv("TOLLIX_UPDATE_GOLDEN") != nullptr;
   for (const Kind& kind : kKinds) {
-    for (const Format& format : kFormats) {
+    for (const Output& output : Outputs()) {
       std::vector<std::string> words = kind.words;
-      words.insert(words.begin(), {"-f", format.name});
-      const std::string output = RunReport(words, format.look);
+      words.insert(words.begin(), {"-f", output.format});
+      testkit::ScratchDirectory directory;
+      testkit::CopyReportFixture();
+      const std::string written = testkit::ReportOutput(words, output.look);
       const std::filesystem::path golden =
-          testkit::SourcePath("tests/export/golden") / (std::string(kind.file) + "." + format.extension);
+          testkit::SourcePath("tests/export/golden") / (std::string(kind.file) + "." + output.extension);
       if (update) {
-        std::ofstream(golden, std::ios::binary) << output;
+        std::ofstream(golden, std::ios::binary) << written;
         continue;
       }
       std::ifstream in(golden, std::ios::binary);
+      ASSERT_TRUE(in) << golden << " is missing";
       const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-      EXPECT_EQ(output, expected) << golden;
+      EXPECT_EQ(written, expected) << golden;
     }
   }
 }

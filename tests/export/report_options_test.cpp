@@ -17,41 +17,55 @@ DayText Day(const char* text) {
 }
 
 TEST(ReportOptions, WhatEachCommandLineAsksFor) {
+  using enum ReportKind;
   const struct {
     std::vector<std::string> words;
     ReportCommand command;
-    ReportFormat format;
+    const char* format;
+    ReportKind kind;
     int month, day;
-    bool period;
   } cases[] = {
-      {{"forums"}, ReportCommand::Forums, ReportFormat::Text, 0, 0, false},
-      {{"forums", "mar"}, ReportCommand::Forums, ReportFormat::Text, 3, 0, false},
-      {{"forums", "Dec", "31"}, ReportCommand::Forums, ReportFormat::Text, 12, 31, false},
-      {{"forums", "02", "5"}, ReportCommand::Forums, ReportFormat::Text, 2, 5, false},
-      {{"-f", "csv", "forums", "12"}, ReportCommand::Forums, ReportFormat::Csv, 12, 0, false},
-      {{"forums", "--format=json"}, ReportCommand::Forums, ReportFormat::Json, 0, 0, false},
-      {{"forums", "--from=1994-02-14", "--to", "1994-03-05"}, ReportCommand::Forums, ReportFormat::Text, 0, 0, true},
-      {{"-fprint", "months"}, ReportCommand::Months, ReportFormat::Print, 0, 0, false},
-      {{"-f", "chart", "--", "months"}, ReportCommand::Months, ReportFormat::Chart, 0, 0, false},
-      {{"check"}, ReportCommand::Check, ReportFormat::Text, 0, 0, false},
-      {{"--help"}, ReportCommand::Help, ReportFormat::Text, 0, 0, false},
-      {{"forums", "-h"}, ReportCommand::Help, ReportFormat::Text, 0, 0, false},
-      {{"--version"}, ReportCommand::Version, ReportFormat::Text, 0, 0, false},
+      {{"forums"}, ReportCommand::Forums, "text", ForumsByYear, 0, 0},
+      {{"forums", "mar"}, ReportCommand::Forums, "text", ForumsForMonth, 3, 0},
+      {{"forums", "Dec", "31"}, ReportCommand::Forums, "text", ForumsForDay, 12, 31},
+      {{"forums", "02", "5"}, ReportCommand::Forums, "text", ForumsForDay, 2, 5},
+      {{"-f", "csv", "forums", "12"}, ReportCommand::Forums, "csv", ForumsForMonth, 12, 0},
+      {{"forums", "--format=json"}, ReportCommand::Forums, "json", ForumsByYear, 0, 0},
+      {{"forums", "--from=1994-02-14", "--to", "1994-03-05"}, ReportCommand::Forums, "text", ForumsForPeriod, 0, 0},
+      {{"-fprint", "months"}, ReportCommand::Months, "print", MonthsForYear, 0, 0},
+      {{"-f", "chart", "--", "months"}, ReportCommand::Months, "chart", MonthsForYear, 0, 0},
+      {{"check"}, ReportCommand::Check, "text", ForumsByYear, 0, 0},
+      {{"--help"}, ReportCommand::Help, "text", ForumsByYear, 0, 0},
+      {{"forums", "-h"}, ReportCommand::Help, "text", ForumsByYear, 0, 0},
+      {{"--version"}, ReportCommand::Version, "text", ForumsByYear, 0, 0},
   };
   for (const auto& c : cases) {
     const ParsedCommandLine parsed = Parse(c.words);
     SCOPED_TRACE(testing::PrintToString(c.words));
     EXPECT_EQ(parsed.problem, "");
     EXPECT_EQ(parsed.request.command, c.command);
-    EXPECT_EQ(parsed.request.format, c.format);
-    EXPECT_EQ(parsed.request.month, c.month);
-    EXPECT_EQ(parsed.request.day, c.day);
-    EXPECT_EQ(parsed.request.period, c.period);
+    EXPECT_EQ(parsed.request.format->name, c.format);
+    EXPECT_EQ(parsed.request.report.kind, c.kind);
+    EXPECT_EQ(parsed.request.report.month, c.month);
+    EXPECT_EQ(parsed.request.report.day, c.day);
   }
   const ParsedCommandLine period = Parse({"forums", "--from=1994-02-14", "--to=1994-03-05"});
-  EXPECT_EQ(period.request.from, Day("19940214"));
-  EXPECT_EQ(period.request.to, Day("19940305"));
+  EXPECT_EQ(period.request.report.from, Day("19940214"));
+  EXPECT_EQ(period.request.report.to, Day("19940305"));
   EXPECT_EQ(Parse({"-C", "a", "--directory=b", "check"}).request.directories, (std::vector<std::string>{"a", "b"}));
+}
+
+// The help lists the formats of the table, each with its summary, in the table's order.
+TEST(ReportOptions, HelpListsEveryFormat) {
+  const std::string help = ReportHelp();
+  size_t at = 0;
+  for (const ReportFormat& format : ReportFormats()) {
+    const std::string line = std::string(23, ' ') + std::string(format.name) +
+                             std::string(7 - format.name.size(), ' ') + std::string(format.summary) + "\n";
+    const size_t found = help.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line;
+    at = found == std::string::npos ? at : found;
+  }
 }
 
 TEST(ReportOptions, WrongCommandLines) {

@@ -1,4 +1,4 @@
-// The four report builders on a small store: lines, totals and period labels.
+// The report builders on a small store: lines, totals, names and period labels.
 #include "reports/builders.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include "ingest/forum_table.h"
 #include "report_fixtures.h"
 #include "reports/pricing.h"
+#include "reports/report_label.h"
 #include "support/test_rig.h"
 
 namespace tollix {
@@ -22,11 +23,11 @@ struct Expected {
   int64_t class1Minutes, class2Minutes;
 };
 
-void ExpectLines(const ProgramState& state, std::initializer_list<Expected> expected) {
+void ExpectLines(const Report& report, std::initializer_list<Expected> expected) {
   std::array<bool, kReportLineCount> listed{};
   for (const Expected& e : expected) {
     SCOPED_TRACE("line " + std::to_string(e.line));
-    const ReportLine& line = state.reports.lines[static_cast<size_t>(e.line)];
+    const ReportLine& line = report.lines[static_cast<size_t>(e.line)];
     listed[static_cast<size_t>(e.line)] = true;
     EXPECT_EQ(line.class1Minutes, e.class1Minutes);
     EXPECT_EQ(line.class1Cost, e.class1Minutes * kPrice1);
@@ -37,11 +38,14 @@ void ExpectLines(const ProgramState& state, std::initializer_list<Expected> expe
   }
   for (int k = 0; k < kReportLineCount; ++k) {
     if (listed[static_cast<size_t>(k)]) continue;
-    EXPECT_EQ(state.reports.lines[static_cast<size_t>(k)].totalMinutes, 0) << "line " << k;
+    EXPECT_EQ(report.lines[static_cast<size_t>(k)].totalMinutes, 0) << "line " << k;
   }
 }
 
-std::string TitleLabel(const ProgramState& state) { return state.texts.headingLines[heading::kPrintTitle].substr(64, 9); }
+// Columns 65 to 73 of the print title the report is printed under.
+std::string TitleLabel(const ProgramState& state, const Report& report) {
+  return PrintTitle(report, state.texts.headingLines[heading::kPrintTitle]).substr(64, 9);
+}
 
 // Three forums in the table; GAMMA has no entry and goes to "CatchAll". The last record is out
 // of the sorted order, and of another year.
@@ -75,12 +79,18 @@ TEST(FindForumForBuilders, IsTheStraightSearch) {
 
 TEST(BuildForumsByYear, EveryRecordOnItsForumsLine) {
   BuilderRig rig;
-  BuildForumsByYear(rig.state);
-  ExpectLines(rig.state, {{0, 158, 60}, {1, 7, 0}, {2, 131, 50}, {3, 20, 10}});
-  EXPECT_EQ(TitleLabel(rig.state), "YEAR     ");
-  EXPECT_EQ(rig.state.texts.headingLines[heading::kPrintTitle].size(), 75u);
-  EXPECT_EQ(rig.state.texts.headingLines[heading::kPrintTitle].substr(73), "ZZ") << "columns 74 and 75 stay";
-  EXPECT_EQ(rig.Text(2), std::string(80, ' ')) << "the year reports show no label";
+  const Report report = BuildForumsByYear(SourcesOf(rig.state));
+  ExpectLines(report, {{0, 158, 60}, {1, 7, 0}, {2, 131, 50}, {3, 20, 10}});
+  EXPECT_EQ(report.label, "YEAR");
+  EXPECT_EQ(TitleLabel(rig.state, report), "YEAR     ");
+  const std::string title = PrintTitle(report, rig.state.texts.headingLines[heading::kPrintTitle]);
+  EXPECT_EQ(title.size(), 75u);
+  EXPECT_EQ(title.substr(73), "ZZ") << "columns 74 and 75 stay";
+  EXPECT_EQ(ScreenLabel(report), "") << "the year reports show no label";
+  EXPECT_EQ(report.count, 3);
+  EXPECT_EQ(std::string(report.lines[1].name.data(), 8), "CatchAll");
+  EXPECT_EQ(std::string(report.lines[3].name.data(), 8), "BETA    ");
+  EXPECT_EQ(std::string(report.lines[0].name.data(), 8), "Total...");
 }
 
 TEST(BuildForumsForMonth, TakesTheRecordsOfThatMonthOfEveryYear) {
@@ -97,12 +107,10 @@ TEST(BuildForumsForMonth, TakesTheRecordsOfThatMonthOfEveryYear) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     BuilderRig rig;
-    BuildForumsForMonth(rig.state, c.month);
-    ExpectLines(rig.state, c.lines);
-    EXPECT_EQ(TitleLabel(rig.state), std::string(c.label) + "      ");
-    EXPECT_EQ(rig.Text(2, 1, 4), std::string(c.label) + " ");
-    EXPECT_TRUE(rig.AttrRun(2, 1, 3, rig.state.display.colours.emphasis));
-    EXPECT_EQ(rig.Attr(2, 4), 0x07) << "nothing written after the label";
+    const Report report = BuildForumsForMonth(SourcesOf(rig.state), c.month);
+    ExpectLines(report, c.lines);
+    EXPECT_EQ(TitleLabel(rig.state, report), std::string(c.label) + "      ");
+    EXPECT_EQ(ScreenLabel(report), c.label);
   }
 }
 
@@ -120,20 +128,90 @@ TEST(BuildForumsForDay, TakesTheRecordsOfThatMonthAndDay) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     BuilderRig rig;
-    BuildForumsForDay(rig.state, c.day, c.month);
-    ExpectLines(rig.state, c.lines);
-    EXPECT_EQ(TitleLabel(rig.state), std::string(c.label) + "  ");
-    EXPECT_EQ(rig.Text(2, 1, 8), std::string(c.label) + " ");
-    EXPECT_TRUE(rig.AttrRun(2, 1, 7, rig.state.display.colours.emphasis));
+    const Report report = BuildForumsForDay(SourcesOf(rig.state), c.day, c.month);
+    ExpectLines(report, c.lines);
+    EXPECT_EQ(TitleLabel(rig.state, report), std::string(c.label) + "  ");
+    EXPECT_EQ(ScreenLabel(report), c.label);
   }
 }
 
 TEST(BuildMonthsForYear, EveryRecordOnItsMonthsLine) {
   BuilderRig rig;
-  BuildMonthsForYear(rig.state);
-  ExpectLines(rig.state, {{0, 158, 60}, {1, 128, 50}, {3, 30, 0}, {12, 0, 10}});
-  EXPECT_EQ(TitleLabel(rig.state), "YEAR     ");
-  EXPECT_EQ(rig.Text(2), std::string(80, ' '));
+  const Report report = BuildMonthsForYear(SourcesOf(rig.state));
+  ExpectLines(report, {{0, 158, 60}, {1, 128, 50}, {3, 30, 0}, {12, 0, 10}});
+  EXPECT_EQ(TitleLabel(rig.state, report), "YEAR     ");
+  EXPECT_EQ(ScreenLabel(report), "");
+  EXPECT_EQ(report.count, 12);
+  EXPECT_EQ(std::string(report.lines[1].name.data(), 8), "JAN     ");
+  EXPECT_EQ(std::string(report.lines[12].name.data(), 8), "DEC     ");
+}
+
+TEST(BuildForumsForPeriod, TakesTheDaysBetweenBothIncluded) {
+  const struct {
+    const char* from;
+    const char* to;
+    std::initializer_list<Expected> lines;
+  } cases[] = {
+      {"19940105", "19940305", {{0, 157, 50}, {1, 7, 0}, {2, 130, 50}, {3, 20, 0}}},
+      {"19940106", "19940304", {{0, 0, 50}, {2, 0, 50}}},
+      {"19930101", "19931231", {{0, 1, 0}, {2, 1, 0}}},
+      {"19950101", "19951231", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " " + c.to);
+    BuilderRig rig;
+    DayText from, to;
+    std::copy_n(c.from, 8, from.begin());
+    std::copy_n(c.to, 8, to.begin());
+    const Report report = BuildForumsForPeriod(SourcesOf(rig.state), from, to);
+    ExpectLines(report, c.lines);
+    const std::string label = std::string{c.from[4], c.from[5], '-', c.from[6], c.from[7], '-'} +
+                              std::string(c.from, 4) + " TO " +
+                              std::string{c.to[4], c.to[5], '-', c.to[6], c.to[7], '-'} + std::string(c.to, 4);
+    EXPECT_EQ(report.label, label);
+    EXPECT_EQ(ScreenLabel(report), label);
+    EXPECT_EQ(PrintedLabelLine(report), label) << "the title has no room for it";
+    EXPECT_EQ(TitleLabel(rig.state, report), "PERIOD   ");
+  }
+}
+
+TEST(BuildForumsForPeriod, DatesThatAreNotEightDigitsAreNeverInAPeriod) {
+  TestRig rig;
+  testkit::UseStandardSetup(rig.state);
+  testkit::FillForums(rig.state, {"ALPHA"});
+  testkit::FillStore(rig.state, {{"ALPHA", "19940105", 2400, 100}, {"ALPHA", "1994 105", 2400, 40},
+                                 {"ALPHA", "1994010X", 2400, 20}, {"ALPHA", "", 2400, 10}});
+  const Report report = BuildForumsForPeriod(SourcesOf(rig.state), {'0', '0', '0', '0', '0', '0', '0', '0'},
+                                             {'9', '9', '9', '9', '9', '9', '9', '9'});
+  ExpectLines(report, {{0, 100, 0}, {2, 100, 0}});
+}
+
+TEST(BuildReport, EachKindByItsBuilder) {
+  BuilderRig rig;
+  const ReportSources sources = SourcesOf(rig.state);
+  const struct {
+    ReportRequest request;
+    Report expected;
+  } cases[] = {
+      {{.kind = ReportKind::ForumsByYear}, BuildForumsByYear(sources)},
+      {{.kind = ReportKind::ForumsForMonth, .month = 3}, BuildForumsForMonth(sources, 3)},
+      {{.kind = ReportKind::ForumsForDay, .month = 1, .day = 5}, BuildForumsForDay(sources, 5, 1)},
+      {{.kind = ReportKind::MonthsForYear}, BuildMonthsForYear(sources)},
+      {{.kind = ReportKind::ForumsForPeriod, .from = {'1', '9', '9', '4', '0', '1', '0', '6'},
+        .to = {'1', '9', '9', '4', '1', '2', '3', '1'}},
+       BuildForumsForPeriod(sources, {'1', '9', '9', '4', '0', '1', '0', '6'}, {'1', '9', '9', '4', '1', '2', '3', '1'})},
+  };
+  for (const auto& c : cases) {
+    const Report built = BuildReport(sources, c.request);
+    SCOPED_TRACE(built.label);
+    EXPECT_EQ(built.request.kind, c.request.kind);
+    EXPECT_EQ(built.label, c.expected.label);
+    EXPECT_EQ(built.count, c.expected.count);
+    for (int k = 0; k < kReportLineCount; ++k) {
+      EXPECT_EQ(built.lines[static_cast<size_t>(k)].totalCost, c.expected.lines[static_cast<size_t>(k)].totalCost);
+      EXPECT_EQ(built.lines[static_cast<size_t>(k)].name, c.expected.lines[static_cast<size_t>(k)].name);
+    }
+  }
 }
 
 TEST(BuildMonthsForYear, DateWithoutAMonthCountsInTheTotalsOnly) {
@@ -143,12 +221,11 @@ TEST(BuildMonthsForYear, DateWithoutAMonthCountsInTheTotalsOnly) {
     testkit::UseStandardSetup(rig.state);
     testkit::FillForums(rig.state, {"ALPHA"});
     testkit::FillStore(rig.state, {{"ALPHA", "19940105", 2400, 100}, {"ALPHA", date, 9600, 40}});
-    BuildMonthsForYear(rig.state);
-    ExpectLines(rig.state, {{0, 100, 40}, {1, 100, 0}});
-    const ReportLine totals = rig.state.reports.lines[0];
-    BuildForumsByYear(rig.state);
-    EXPECT_EQ(rig.state.reports.lines[0].totalMinutes, totals.totalMinutes) << "both year reports agree";
-    EXPECT_EQ(rig.state.reports.lines[0].totalCost, totals.totalCost);
+    const Report months = BuildMonthsForYear(SourcesOf(rig.state));
+    ExpectLines(months, {{0, 100, 40}, {1, 100, 0}});
+    const Report forums = BuildForumsByYear(SourcesOf(rig.state));
+    EXPECT_EQ(forums.totals().totalMinutes, months.totals().totalMinutes) << "both year reports agree";
+    EXPECT_EQ(forums.totals().totalCost, months.totals().totalCost);
   }
 }
 
@@ -156,10 +233,10 @@ TEST(Builders, FreeForumAndNegativeMinutesAsAddUsagePricesThem) {
   BuilderRig rig;
   rig.state.setup.freeForums[2] = testkit::NameOf("BETA");
   rig.state.ingest.store.records[2].minutes.Set(-50);
-  BuildForumsByYear(rig.state);
-  EXPECT_EQ(rig.state.reports.lines[3].totalMinutes, 30);
-  EXPECT_EQ(rig.state.reports.lines[3].totalCost, 0);
-  EXPECT_EQ(rig.state.reports.lines[2].class2Minutes, 0);
+  const Report report = BuildForumsByYear(SourcesOf(rig.state));
+  EXPECT_EQ(report.lines[3].totalMinutes, 30);
+  EXPECT_EQ(report.lines[3].totalCost, 0);
+  EXPECT_EQ(report.lines[2].class2Minutes, 0);
   EXPECT_EQ(rig.state.ingest.store.records[2].minutes.Get(), 0);
 }
 
@@ -167,12 +244,9 @@ TEST(Builders, EmptyStoreLeavesEveryLineBlank) {
   TestRig rig;
   testkit::FillForums(rig.state, {});
   testkit::FillStore(rig.state, {});
-  for (auto build : {+[](ProgramState& s) { BuildForumsByYear(s); }, +[](ProgramState& s) { BuildMonthsForYear(s); },
-                     +[](ProgramState& s) { BuildForumsForMonth(s, 1); },
-                     +[](ProgramState& s) { BuildForumsForDay(s, 1, 1); }}) {
-    rig.state.reports.lines[4].totalMinutes = 99;
-    build(rig.state);
-    ExpectLines(rig.state, {});
+  for (const ReportKind kind : {ReportKind::ForumsByYear, ReportKind::MonthsForYear, ReportKind::ForumsForMonth,
+                                 ReportKind::ForumsForDay, ReportKind::ForumsForPeriod}) {
+    ExpectLines(BuildReport(SourcesOf(rig.state), {.kind = kind, .month = 1, .day = 1}), {});
   }
 }
 
@@ -214,36 +288,37 @@ TEST(Builders, SameLinesAsLookingUpEveryRecord) {
 
   const struct {
     const char* what;
-    void (*build)(ProgramState&);
+    Report (*build)(const ReportSources&);
     bool (*take)(const UsageRecord&);
     bool byForum;
   } reports[] = {
-      {"year", [](ProgramState& s) { BuildForumsByYear(s); }, [](const UsageRecord&) { return true; }, true},
-      {"month", [](ProgramState& s) { BuildForumsForMonth(s, 4); },
+      {"year", [](const ReportSources& s) { return BuildForumsByYear(s); }, [](const UsageRecord&) { return true; }, true},
+      {"month", [](const ReportSources& s) { return BuildForumsForMonth(s, 4); },
        [](const UsageRecord& r) { return r.dateText[4] == '0' && r.dateText[5] == '4'; }, true},
-      {"day", [](ProgramState& s) { BuildForumsForDay(s, 9, 11); },
+      {"day", [](const ReportSources& s) { return BuildForumsForDay(s, 9, 11); },
        [](const UsageRecord& r) {
          return r.dateText[4] == '1' && r.dateText[5] == '1' && r.dateText[6] == '0' && r.dateText[7] == '9';
        },
        true},
-      {"months", [](ProgramState& s) { BuildMonthsForYear(s); }, [](const UsageRecord&) { return true; }, false},
+      {"months", [](const ReportSources& s) { return BuildMonthsForYear(s); }, [](const UsageRecord&) { return true; },
+       false},
   };
   for (const auto& report : reports) {
     SCOPED_TRACE(report.what);
-    report.build(state);
-    const auto built = state.reports.lines;
-    ClearReportLines(state.reports);
+    const ReportLines built = report.build(SourcesOf(state)).lines;
+    ReportLines lines;
+    ClearReportLines(lines);
     for (int r = 1; r <= 3000; ++r) {
       const UsageRecord& record = state.ingest.store.records[static_cast<size_t>(r)];
       if (!report.take(record)) continue;
       if (report.byForum) {
-        AddUsage(state, r, FindForum(state.ingest.forums, record.forumName));
+        AddUsage(lines, state.ingest.store, state.setup, r, FindForum(state.ingest.forums, record.forumName));
       } else {
         const int month = (record.dateText[4] - '0') * 10 + (record.dateText[5] - '0');
         if (month >= 1 && month <= 12) {
-          AddUsage(state, r, month);
+          AddUsage(lines, state.ingest.store, state.setup, r, month);
         } else {
-          AddUsageToTotals(state, r);
+          AddUsageToTotals(lines, state.ingest.store, state.setup, r);
         }
       }
     }
@@ -251,7 +326,7 @@ TEST(Builders, SameLinesAsLookingUpEveryRecord) {
     for (int k = 0; k < kReportLineCount; ++k) {
       SCOPED_TRACE(k);
       const ReportLine& a = built[static_cast<size_t>(k)];
-      const ReportLine& b = state.reports.lines[static_cast<size_t>(k)];
+      const ReportLine& b = lines[static_cast<size_t>(k)];
       EXPECT_EQ(a.class1Minutes, b.class1Minutes);
       EXPECT_EQ(a.class1Cost, b.class1Cost);
       EXPECT_EQ(a.class2Minutes, b.class2Minutes);

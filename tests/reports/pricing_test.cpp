@@ -28,6 +28,14 @@ void ExpectLine(const ReportLine& line, const Sums& sums) {
   EXPECT_EQ(line.totalCost, sums.class1Cost + sums.class2Cost);
 }
 
+// The record priced into the state's report lines, from its store at its setup.
+void Price(ProgramState& state, int recordIndex, int lineIndex) {
+  AddUsage(state.reports.report.lines, state.ingest.store, state.setup, recordIndex, lineIndex);
+}
+void PriceToTotals(ProgramState& state, int recordIndex) {
+  AddUsageToTotals(state.reports.report.lines, state.ingest.store, state.setup, recordIndex);
+}
+
 bool IsBlank(const ReportLine& line) {
   return line.name == kTotalName && line.class1Minutes == 0 && line.class1Cost == 0 && line.class2Minutes == 0 &&
          line.class2Cost == 0 && line.totalMinutes == 0 && line.totalCost == 0;
@@ -97,13 +105,13 @@ TEST(AddUsage, PricesByClassFreeForumAndMinutes) {
     state.setup.rate2 = c.rate2;
     state.setup.freeForums[0] = c.free;
     FillStore(state, {c.record});
-    ClearReportLines(state.reports);
-    AddUsage(state, 1, 7);
-    ExpectLine(state.reports.lines[7], c.expected);
-    ExpectLine(state.reports.lines[0], c.expected);
+    ClearReportLines(state.reports.report.lines);
+    Price(state, 1, 7);
+    ExpectLine(state.reports.report.lines[7], c.expected);
+    ExpectLine(state.reports.report.lines[0], c.expected);
     for (int k = 1; k < kReportLineCount; ++k) {
       if (k == 7) continue;
-      EXPECT_TRUE(IsBlank(state.reports.lines[static_cast<size_t>(k)])) << "line " << k;
+      EXPECT_TRUE(IsBlank(state.reports.report.lines[static_cast<size_t>(k)])) << "line " << k;
     }
   }
 }
@@ -112,12 +120,12 @@ TEST(AddUsage, NegativeMinutesAreLeftAsZeroInTheStore) {
   TestRig rig;
   testkit::UseStandardSetup(rig.state);
   FillStore(rig.state, {{"SPORTS", "19940105", 2400, -1}, {"SPORTS", "19940105", 2400, -32768}});
-  ClearReportLines(rig.state.reports);
-  AddUsage(rig.state, 1, 2);
-  AddUsage(rig.state, 2, 2);
+  ClearReportLines(rig.state.reports.report.lines);
+  Price(rig.state, 1, 2);
+  Price(rig.state, 2, 2);
   EXPECT_EQ(rig.state.ingest.store.records[1].minutes.Get(), 0);
   EXPECT_EQ(rig.state.ingest.store.records[2].minutes.Get(), 0);
-  EXPECT_EQ(rig.state.reports.lines[0].totalMinutes, 0);
+  EXPECT_EQ(rig.state.reports.report.lines[0].totalMinutes, 0);
 }
 
 TEST(AddUsage, ANegativeRateTextPricesItsClassAtZero) {
@@ -126,11 +134,11 @@ TEST(AddUsage, ANegativeRateTextPricesItsClassAtZero) {
   rig.state.setup.rate1 = RateToThousandths("-1.00");
   ASSERT_EQ(rig.state.setup.rate1, -1000);
   FillStore(rig.state, {{"SPORTS", "19940105", 2400, 600}, {"SPORTS", "19940105", 9600, 600}});
-  ClearReportLines(rig.state.reports);
-  AddUsage(rig.state, 1, 2);
-  AddUsage(rig.state, 2, 2);
-  ExpectLine(rig.state.reports.lines[2], {600, 0, 600, 228000});
-  EXPECT_EQ(FormatReportLine(rig.state.reports.lines[2]).substr(11, 16), "   60.0         ")
+  ClearReportLines(rig.state.reports.report.lines);
+  Price(rig.state, 1, 2);
+  Price(rig.state, 2, 2);
+  ExpectLine(rig.state.reports.report.lines[2], {600, 0, 600, 228000});
+  EXPECT_EQ(FormatReportLine(rig.state.reports.report.lines[2]).substr(11, 16), "   60.0         ")
       << "minutes shown, no dollars: the line agrees with its total";
 }
 
@@ -142,10 +150,10 @@ TEST(AddUsage, FreeForumFoundInAnyOfTheFiveEntries) {
     rig.state.setup.freeForums.fill(NameOf("OTHER"));
     rig.state.setup.freeForums[entry] = NameOf("SPORTS");
     FillStore(rig.state, {{"SPORTS", "19940105", 2400, 100}});
-    ClearReportLines(rig.state.reports);
-    AddUsage(rig.state, 1, 1);
-    EXPECT_EQ(rig.state.reports.lines[1].totalMinutes, 100);
-    EXPECT_EQ(rig.state.reports.lines[1].totalCost, 0);
+    ClearReportLines(rig.state.reports.report.lines);
+    Price(rig.state, 1, 1);
+    EXPECT_EQ(rig.state.reports.report.lines[1].totalMinutes, 100);
+    EXPECT_EQ(rig.state.reports.report.lines[1].totalCost, 0);
   }
 }
 
@@ -155,11 +163,11 @@ TEST(AddUsage, SumsRunPast32Bits) {
   rig.state.setup.rate1 = 32767;  // 546 a tenth: 17,890,782 for the longest record
   std::vector<testkit::RecordFields> records(200, {"SPORTS", "19940105", 2400, 32767});
   FillStore(rig.state, records);
-  ClearReportLines(rig.state.reports);
-  for (int r = 1; r <= 200; ++r) AddUsage(rig.state, r, 3);
-  EXPECT_EQ(rig.state.reports.lines[3].class1Cost, int64_t{200} * 17890782);
-  EXPECT_EQ(rig.state.reports.lines[0].totalCost, int64_t{3578156400});
-  EXPECT_EQ(rig.state.reports.lines[0].totalMinutes, int64_t{200} * 32767);
+  ClearReportLines(rig.state.reports.report.lines);
+  for (int r = 1; r <= 200; ++r) Price(rig.state, r, 3);
+  EXPECT_EQ(rig.state.reports.report.lines[3].class1Cost, int64_t{200} * 17890782);
+  EXPECT_EQ(rig.state.reports.report.lines[0].totalCost, int64_t{3578156400});
+  EXPECT_EQ(rig.state.reports.report.lines[0].totalMinutes, int64_t{200} * 32767);
 }
 
 TEST(AddUsage, LineOutsideTheTableCountsInTheTotalsOnly) {
@@ -168,10 +176,10 @@ TEST(AddUsage, LineOutsideTheTableCountsInTheTotalsOnly) {
     TestRig rig;
     testkit::UseStandardSetup(rig.state);
     FillStore(rig.state, {{"SPORTS", "19940105", 2400, 10}});
-    ClearReportLines(rig.state.reports);
-    AddUsage(rig.state, 1, lineIndex);
-    ExpectLine(rig.state.reports.lines[0], {10, 2140, 0, 0});
-    for (int k = 1; k < kReportLineCount; ++k) EXPECT_TRUE(IsBlank(rig.state.reports.lines[static_cast<size_t>(k)]));
+    ClearReportLines(rig.state.reports.report.lines);
+    Price(rig.state, 1, lineIndex);
+    ExpectLine(rig.state.reports.report.lines[0], {10, 2140, 0, 0});
+    for (int k = 1; k < kReportLineCount; ++k) EXPECT_TRUE(IsBlank(rig.state.reports.report.lines[static_cast<size_t>(k)]));
   }
 }
 
@@ -179,30 +187,30 @@ TEST(AddUsage, RecordOutsideTheStoreAddsNothing) {
   TestRig rig;
   testkit::UseStandardSetup(rig.state);
   FillStore(rig.state, {{"SPORTS", "19940105", 2400, 10}});
-  ClearReportLines(rig.state.reports);
-  for (int recordIndex : {0, -3, 2, 40000}) AddUsage(rig.state, recordIndex, 1);
-  EXPECT_TRUE(IsBlank(rig.state.reports.lines[0]));
-  EXPECT_TRUE(IsBlank(rig.state.reports.lines[1]));
+  ClearReportLines(rig.state.reports.report.lines);
+  for (int recordIndex : {0, -3, 2, 40000}) Price(rig.state, recordIndex, 1);
+  EXPECT_TRUE(IsBlank(rig.state.reports.report.lines[0]));
+  EXPECT_TRUE(IsBlank(rig.state.reports.report.lines[1]));
 }
 
 TEST(AddUsageToTotals, PricesAsAddUsageDoes) {
   TestRig rig;
   testkit::UseStandardSetup(rig.state);
   FillStore(rig.state, {{"SPORTS", "19940105", 9600, 33}});
-  ClearReportLines(rig.state.reports);
-  AddUsageToTotals(rig.state, 1);
-  ExpectLine(rig.state.reports.lines[0], {0, 0, 33, 33 * 380});
+  ClearReportLines(rig.state.reports.report.lines);
+  PriceToTotals(rig.state, 1);
+  ExpectLine(rig.state.reports.report.lines[0], {0, 0, 33, 33 * 380});
 }
 
 TEST(ClearReportLines, LeavesEveryEntryBlankAndNamedTotal) {
   TestRig rig;
-  for (ReportLine& line : rig.state.reports.lines) {
+  for (ReportLine& line : rig.state.reports.report.lines) {
     line.name = NameOf("SPORTS");
     line.class1Minutes = line.class1Cost = line.class2Minutes = line.class2Cost = 9;
     line.totalMinutes = line.totalCost = 18;
   }
-  ClearReportLines(rig.state.reports);
-  for (const ReportLine& line : rig.state.reports.lines) EXPECT_TRUE(IsBlank(line));
+  ClearReportLines(rig.state.reports.report.lines);
+  for (const ReportLine& line : rig.state.reports.report.lines) EXPECT_TRUE(IsBlank(line));
   EXPECT_EQ(std::string(kTotalName.begin(), kTotalName.end()), "Total...");
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "program/program_state.h"
+#include "reports/builders.h"
 
 namespace tollix::testkit {
 
@@ -62,6 +63,11 @@ inline void UseStandardSetup(ProgramState& state) {
   state.setup.baud2 = 9600;
   state.setup.rate1 = 12800;
   state.setup.rate2 = 22800;
+}
+
+// Names the lines of the state's report as its builder would, after the forum table.
+inline void NameLines(ProgramState& state) {
+  NameReportLines(state.reports.report, state.ingest.forums, state.texts.monthNames);
 }
 
 }  // namespace tollix::testkit

@@ -33,28 +33,29 @@ const std::string kOfferRow =
 // each with 10 tenths more than the last.
 struct ViewerRig : TestRig {
   explicit ViewerRig(int withMinutes) {
-    state.menu.reportByForum = true;
+    state.reports.report.label = "YEAR";
     state.texts.headingLines[heading::kPrintTitle] = kTitle;
     state.texts.headingLines[heading::kBaudHeading] = kBaudHeading;
     std::vector<std::string> names;
     for (int f = 1; f <= withMinutes; ++f) names.push_back("F" + std::to_string(100 + f));
     testkit::FillForums(state, names);  // lines 1 (CatchAll, left empty) to withMinutes + 1
-    ClearReportLines(state.reports);
+    ClearReportLines(state.reports.report.lines);
     for (int k = 2; k <= withMinutes + 1; ++k) AddMinutes(k, 10 * k);
   }
   void AddMinutes(int k, int64_t tenths) {
     for (int line : {k, 0}) {
-      ReportLine& l = state.reports.lines[static_cast<size_t>(line)];
+      ReportLine& l = state.reports.report.lines[static_cast<size_t>(line)];
       l.class1Minutes += tenths;
       l.class1Cost += tenths * 214;
       l.totalMinutes += tenths;
       l.totalCost += tenths * 214;
     }
   }
-  std::string Line(int k) const { return FormatReportLine(state.reports.lines[static_cast<size_t>(k)]); }
+  std::string Line(int k) const { return FormatReportLine(state.reports.report.lines[static_cast<size_t>(k)]); }
   std::string Row(int row) const { return Text(row); }
   std::string Padded(const std::string& text) const { return text + std::string(80 - text.size(), ' '); }
   bool Show() {
+    testkit::NameLines(state);
     return RunUntilKeysRunOut([this] { ShowReport(state); });
   }
   void ExpectBlankRows(int from, int to) {
@@ -87,6 +88,31 @@ TEST(ShowReport, NoLinesShowsTheTotalsAloneThenTheOffer) {
   rig.ExpectBlankRows(7, 24);
   rig.ExpectOffer();
   EXPECT_EQ(rig.terminal.lastShown.RowText(25), kOfferRow) << "the offer is on the terminal while it waits";
+}
+
+TEST(ShowReport, TheLabelOfAMonthADayOrAPeriodOnRowTwo) {
+  const struct {
+    ReportKind kind;
+    const char* label;
+    const char* row2;
+  } cases[] = {
+      {ReportKind::ForumsForMonth, "MAR", "MAR"},
+      {ReportKind::ForumsForDay, "JAN   5", "JAN   5"},
+      {ReportKind::ForumsForPeriod, "02-14-1994 TO 03-05-1994", "02-14-1994 TO 03-05-1994"},
+      {ReportKind::ForumsByYear, "YEAR", ""},
+      {ReportKind::MonthsForYear, "YEAR", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ViewerRig rig(1);
+    rig.state.reports.report.request.kind = c.kind;
+    rig.state.reports.report.label = c.label;
+    EXPECT_FALSE(rig.Show());
+    const std::string row2 = c.row2;
+    EXPECT_EQ(rig.Row(2), rig.Padded(row2));
+    if (!row2.empty()) EXPECT_TRUE(rig.AttrRun(2, 1, static_cast<int>(row2.size()), kEmphasis));
+    EXPECT_TRUE(rig.AttrRun(2, static_cast<int>(row2.size()) + 1, 80, kNormal)) << "nothing after the label";
+  }
 }
 
 TEST(ShowReport, EighteenLinesFillThePageAndTheTotalsGoOnTheNext) {
@@ -122,8 +148,8 @@ TEST(ShowReport, NineteenthLineOpensTheSecondPage) {
 
 TEST(ShowReport, LinesWithoutMinutesAreSkipped) {
   ViewerRig rig(3);
-  rig.state.reports.lines[3].totalMinutes = 0;  // F102 has class sums but no total
-  rig.state.reports.lines[4].totalMinutes = -7;
+  rig.state.reports.report.lines[3].totalMinutes = 0;  // F102 has class sums but no total
+  rig.state.reports.report.lines[4].totalMinutes = -7;
   EXPECT_FALSE(rig.Show());
   EXPECT_EQ(rig.Text(6, 1, 8), "F101    ");
   EXPECT_EQ(rig.Text(7, 1, 8), "Total...");
@@ -152,7 +178,7 @@ TEST(ShowReport, PrintsOnPOrLowerCaseP) {
     ViewerRig rig(20);
     rig.terminal.Type({KeyEnter, key});
     EXPECT_TRUE(rig.Show());
-    EXPECT_EQ(rig.printer.printed, PrintJob(rig.state));
+    EXPECT_EQ(rig.printer.printed, PrintJob(rig.state.reports.report, rig.state.texts));
     EXPECT_EQ(rig.terminal.beeps, 0);
     rig.ExpectOffer();  // the screen stays as it was
     EXPECT_EQ(rig.Row(8), rig.Padded(rig.Line(0)));
@@ -172,7 +198,7 @@ TEST(ShowReport, AnyOtherKeyAtTheOfferReturnsWithoutPrinting) {
 
 TEST(ShowReport, MonthsReportNamesItsLinesAfterTheMonths) {
   ViewerRig rig(0);
-  rig.state.menu.reportByForum = false;
+  rig.state.reports.report.request.kind = ReportKind::MonthsForYear;
   rig.state.ingest.forums.count = 1;
   for (int month : {12, 1, 3}) rig.AddMinutes(month, 5);
   EXPECT_FALSE(rig.Show());
@@ -180,13 +206,13 @@ TEST(ShowReport, MonthsReportNamesItsLinesAfterTheMonths) {
   EXPECT_EQ(rig.Text(7, 1, 9), "MAR      ");
   EXPECT_EQ(rig.Text(8, 1, 9), "DEC      ");
   EXPECT_EQ(rig.Text(9, 1, 9), "Total... ");
-  EXPECT_EQ(rig.state.reports.lines[2].name, testkit::NameOf("FEB")) << "every month line is named";
+  EXPECT_EQ(rig.state.reports.report.lines[2].name, testkit::NameOf("FEB")) << "every month line is named";
 }
 
 TEST(ShowReport, TooWideSumsShowStarsOnScreenAndPaper) {
   ViewerRig rig(1);
   rig.AddMinutes(2, 1000000);
-  rig.state.reports.lines[2].totalCost = rig.state.reports.lines[0].totalCost = 1000000000;
+  rig.state.reports.report.lines[2].totalCost = rig.state.reports.report.lines[0].totalCost = 1000000000;
   rig.terminal.Type('P');
   EXPECT_TRUE(rig.Show());
   EXPECT_EQ(rig.Text(6, 54, 69), "******* ********");
@@ -203,8 +229,8 @@ std::string Heading() {
 
 TEST(PrintJob, NoLinesGivesTheHeadingBlankLineTotalsAndFormFeed) {
   ViewerRig rig(0);
-  NameReportLines(rig.state);
-  EXPECT_EQ(PrintJob(rig.state),
+  testkit::NameLines(rig.state);
+  EXPECT_EQ(PrintJob(rig.state.reports.report, rig.state.texts),
             Heading() + " \r\n    Total..." + std::string(61, ' ') + "\r\n\f\r\n");
 }
 
@@ -212,14 +238,14 @@ TEST(PrintJob, FortyFiveLinesFillAPageAndFortySixOpenTheNext) {
   for (int lines : {44, 45, 46}) {
     SCOPED_TRACE(lines);
     ViewerRig rig(lines);
-    NameReportLines(rig.state);
+    testkit::NameLines(rig.state);
     std::string expected = Heading();
     for (int k = 2; k <= lines + 1; ++k) {
       expected += "    " + rig.Line(k) + "\r\n";
       if (k == 46) expected += "\f\r\n" + Heading();
     }
     expected += " \r\n    " + rig.Line(0) + "\r\n\f\r\n";
-    EXPECT_EQ(PrintJob(rig.state), expected);
+    EXPECT_EQ(PrintJob(rig.state.reports.report, rig.state.texts), expected);
   }
 }
 
@@ -235,13 +261,12 @@ TEST(PrintReport, SendsTheWholeJobInOneCall) {
   } printer;
   testkit::TestRig rig(printer);
   ProgramState& state = rig.state;
-  state.menu.reportByForum = true;
   testkit::FillForums(state, {"A", "B"});
-  ClearReportLines(state.reports);
-  NameReportLines(state);
+  ClearReportLines(state.reports.report.lines);
+  testkit::NameLines(state);
   EXPECT_TRUE(PrintReport(state));
   EXPECT_EQ(printer.calls, 1);
-  EXPECT_EQ(printer.printed, PrintJob(state));
+  EXPECT_EQ(printer.printed, PrintJob(state.reports.report, state.texts));
 }
 
 const std::string kNoticeRow = "Report could not be printed to TOLLIX.PRN." + std::string(12, ' ') +
@@ -271,13 +296,13 @@ TEST(ShowReport, FilePrinterAppendsToTollixPrn) {
   FilePrinter printer;
   testkit::TestRig rig(printer);
   ProgramState& state = rig.state;
-  state.menu.reportByForum = true;
   testkit::FillForums(state, {"A"});
-  ClearReportLines(state.reports);
+  ClearReportLines(state.reports.report.lines);
+  testkit::NameLines(state);
   testkit::WriteFile("TOLLIX.PRN", "earlier\r\n");
   rig.terminal.Type('P');
   ShowReport(state);
-  EXPECT_EQ(testkit::ReadFile("TOLLIX.PRN"), "earlier\r\n" + PrintJob(state));
+  EXPECT_EQ(testkit::ReadFile("TOLLIX.PRN"), "earlier\r\n" + PrintJob(state.reports.report, state.texts));
   EXPECT_EQ(rig.terminal.beeps, 0);
 }
 
@@ -287,9 +312,9 @@ TEST(ShowReport, FilePrinterFacingADirectoryShowsTheNotice) {
   FilePrinter printer;
   testkit::TestRig rig(printer);
   ProgramState& state = rig.state;
-  state.menu.reportByForum = true;
   testkit::FillForums(state, {"A"});
-  ClearReportLines(state.reports);
+  ClearReportLines(state.reports.report.lines);
+  testkit::NameLines(state);
   rig.terminal.Type('P');
   EXPECT_THROW(ShowReport(state), KeysExhausted) << "waits at the notice";
   EXPECT_EQ(rig.console.screen.RowText(25), kNoticeRow);

@@ -1,0 +1,131 @@
+// The JSON format of a built report, for scripts.
+#include <cstdio>
+
+#include "export/report_formats.h"
+#include "export/report_values.h"
+
+namespace tollix {
+
+namespace {
+
+std::string JsonString(std::string_view text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '"';
+  return quoted;
+}
+
+std::string JsonLine(const std::string& name, const ReportLine& line) {
+  std::string json = "{\"name\": " + JsonString(name);
+  const std::array<std::string, 6> numbers = LineNumbers(line);
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    json += ", \"";
+    json += kLineFieldNames[i];
+    json += "\": ";
+    json += numbers[i];
+  }
+  json += '}';
+  return json;
+}
+
+// Thousandths of a dollar an hour as dollars: "12.800", "-1.000".
+std::string RateText(int32_t thousandths) {
+  const int64_t value = thousandths;
+  const uint64_t magnitude = static_cast<uint64_t>(value < 0 ? -value : value);
+  std::string digits = std::to_string(magnitude);
+  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+  digits.insert(digits.size() - 3, 1, '.');
+  return value < 0 ? "-" + digits : digits;
+}
+
+// A baud as the logs and the setup write it: the low 16 bits, unsigned (38400, not -27136).
+std::string BaudText(int16_t baud) { return std::to_string(static_cast<uint16_t>(baud)); }
+
+// "1994-03-05" from "19940305".
+std::string IsoDay(const DayText& day) {
+  std::string text(day.data(), 4);
+  text += '-';
+  text.append(day.data() + 4, 2);
+  text += '-';
+  text.append(day.data() + 6, 2);
+  return text;
+}
+
+std::string PeriodObject(const Report& report) {
+  const ReportRequest& request = report.request;
+  std::string period = "{\"kind\": ";
+  switch (request.kind) {
+    case ReportKind::ForumsForPeriod:
+      period += "\"period\", \"from\": " + JsonString(IsoDay(request.from)) + ", \"to\": " + JsonString(IsoDay(request.to));
+      break;
+    case ReportKind::ForumsForDay:
+      period += "\"day\", \"month\": " + std::to_string(request.month) + ", \"day\": " + std::to_string(request.day);
+      break;
+    case ReportKind::ForumsForMonth: period += "\"month\", \"month\": " + std::to_string(request.month); break;
+    case ReportKind::ForumsByYear:
+    case ReportKind::MonthsForYear: period += "\"year\""; break;
+  }
+  std::string label = report.label;
+  label.erase(label.find_last_not_of(' ') + 1);
+  period += ", \"label\": " + JsonString(Cp437ToUtf8(label)) + "}";
+  return period;
+}
+
+std::string SetupObject(const SetupState& setup) {
+  std::string json = "{\"baud1\": " + BaudText(setup.baud1) + ", \"rate1\": " + RateText(setup.rate1) +
+                     ", \"baud2\": " + BaudText(setup.baud2) + ", \"rate2\": " + RateText(setup.rate2) +
+                     ", \"free_forums\": [";
+  bool first = true;
+  for (const Name8& forum : setup.freeForums) {
+    const std::string name = NameText(forum);
+    if (name.empty()) continue;  // an entry of eight blanks sets no forum free
+    if (!first) json += ", ";
+    json += JsonString(name);
+    first = false;
+  }
+  json += "]}";
+  return json;
+}
+
+}  // namespace
+
+// One object: the report kind, the period, the setup's bauds, rates and free forums, the lines
+// and the totals (the CSV's fields, as numbers), the record count, the limit and whether the
+// limit was reached.
+std::string JsonReport(const FormatInput& input) {
+  const Report& report = input.report;
+  const bool byForum = IsForumReport(report.request.kind);
+  std::string json = "{\n";
+  json += "  \"report\": ";
+  json += byForum ? "\"forums\"" : "\"months\"";
+  json += ",\n  \"period\": " + PeriodObject(report);
+  json += ",\n  \"setup\": " + SetupObject(input.setup);
+  json += ",\n  \"lines\": [";
+  const std::vector<const ReportLine*> lines = ShownLines(report);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    json += i == 0 ? "\n    " : ",\n    ";
+    json += JsonLine(NameText(lines[i]->name), *lines[i]);
+  }
+  json += lines.empty() ? "]" : "\n  ]";
+  json += ",\n  \"totals\": " + JsonLine(std::string(kTotalsRowName), report.totals());
+  json += ",\n  \"records\": " + std::to_string(input.store.RecordsHeld());
+  json += ",\n  \"record_limit\": " + std::to_string(input.store.limit);
+  json += ",\n  \"limit_reached\": ";
+  json += input.limitReached ? "true" : "false";
+  json += "\n}\n";
+  return json;
+}
+
+}  // namespace tollix

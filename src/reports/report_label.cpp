@@ -1,0 +1,68 @@
+// A report's label and its places.
+#include "reports/report_label.h"
+
+#include "base/numbers.h"
+
+namespace tollix {
+
+namespace {
+
+constexpr size_t kTitleLabelAt = 64;  // columns 65 to 73 of the print title line
+constexpr size_t kTitleLabelWidth = 9;
+constexpr std::string_view kYearLabel = "YEAR";
+constexpr std::string_view kPeriodTitleLabel = "PERIOD";
+
+std::string MonthName(const std::array<std::string, 13>& monthNames, int month) {
+  if (month < 1 || month > 12) return {};
+  return monthNames[static_cast<size_t>(month)];
+}
+
+// "MM-DD-YYYY", the program's own form of a date.
+std::string ProgramDate(const DayText& day) {
+  return std::string{day[4], day[5], '-', day[6], day[7], '-', day[0], day[1], day[2], day[3]};
+}
+
+}  // namespace
+
+std::string PeriodLabel(const ReportRequest& request, const std::array<std::string, 13>& monthNames) {
+  switch (request.kind) {
+    case ReportKind::ForumsForMonth: return MonthName(monthNames, request.month);
+    case ReportKind::ForumsForDay:
+      return MonthName(monthNames, request.month) + " " + PaddedNumberField(request.day, kMask3);
+    case ReportKind::ForumsForPeriod: return ProgramDate(request.from) + " TO " + ProgramDate(request.to);
+    case ReportKind::ForumsByYear:
+    case ReportKind::MonthsForYear: break;
+  }
+  return std::string(kYearLabel);
+}
+
+std::string_view ScreenLabel(const Report& report) {
+  switch (report.request.kind) {
+    case ReportKind::ForumsForMonth:
+    case ReportKind::ForumsForDay:
+    case ReportKind::ForumsForPeriod: return report.label;
+    case ReportKind::ForumsByYear:
+    case ReportKind::MonthsForYear: break;
+  }
+  return {};
+}
+
+std::string PrintTitle(const Report& report, std::string_view titleLine) {
+  const std::string_view label =
+      report.request.kind == ReportKind::ForumsForPeriod ? kPeriodTitleLabel : std::string_view(report.label);
+  std::string title(titleLine);
+  for (size_t i = 0; i < kTitleLabelWidth && kTitleLabelAt + i < title.size(); ++i) {
+    title[kTitleLabelAt + i] = i < label.size() ? label[i] : ' ';
+  }
+  return title;
+}
+
+std::string_view PrintedLabelLine(const Report& report) {
+  return report.request.kind == ReportKind::ForumsForPeriod ? std::string_view(report.label) : std::string_view{};
+}
+
+const std::string& ColumnHeading(const ShellTexts& texts, ReportKind kind) {
+  return texts.headingLines[IsForumReport(kind) ? heading::kForumColumns : heading::kMonthColumns];
+}
+
+}  // namespace tollix
