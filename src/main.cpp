@@ -1,7 +1,6 @@
 // The program: the real terminal, the system, the printer file and one run of TOLLIX.
 #include <csignal>
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -12,7 +11,6 @@
 #include "console/curses_terminal.h"
 #include "console/printer.h"
 #include "platform/system.h"
-#include "program/error_path.h"
 #include "program/program_state.h"
 
 int main(int argc, char* argv[]) {
@@ -43,18 +41,7 @@ int main(int argc, char* argv[]) {
   RealSystem system;
   FilePrinter printer;
   auto state = std::make_unique<ProgramState>(console, system, printer);
-  int status = 0;
-  try {
-    RunProgram(*state);
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
-  } catch (const std::exception& e) {
-    terminal->Close();
-    std::fprintf(stderr, "tollix: stopped by an internal error: %s\n", e.what());
-  } catch (...) {
-    terminal->Close();
-    std::fputs("tollix: stopped by an internal error\n", stderr);
-  }
+  const int status = RunToExitStatus(*state, [&] { terminal->Close(); }, stderr);
   terminal->Close();
   return status;
 }

@@ -3,7 +3,9 @@
 #include "app/startup.h"
 
 #include <filesystem>
+#include <cstdio>
 #include <optional>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,43 @@ TEST(RunProgram, EachKindOfSetupFileUpToTheFirstKeyWait) {
       EXPECT_TRUE(rig.state.ingest.store.records.empty()) << "the store was never sized";
     }
     EXPECT_EQ(std::filesystem::file_size("TOLLIX.CNF"), c.setupFile ? c.setupFile->size() : 62u);
+  }
+}
+
+// A terminal whose keyboard fails: an exception the program does not expect reaches the top.
+struct FailingTerminal : testkit::RecordingTerminal {
+  KeyCode ReadKey() override { throw std::runtime_error("the keyboard is gone"); }
+};
+
+std::string Written(std::FILE* file) {
+  std::string text(256, '\0');
+  std::rewind(file);
+  text.resize(std::fread(text.data(), 1, text.size(), file));
+  return text;
+}
+
+TEST(RunToExitStatus, TheProgramsOwnEndOrAnInternalError) {
+  testkit::ScratchDirectory directory;
+  {
+    testkit::TestRig rig;
+    rig.terminal.Type(KeyEsc);  // QUIT from the menu
+    std::FILE* errors = std::tmpfile();
+    bool givenBack = false;
+    EXPECT_EQ(RunToExitStatus(rig.state, [&] { givenBack = true; }, errors), 0);
+    EXPECT_FALSE(givenBack) << "the caller gives the terminal back after a normal end";
+    EXPECT_EQ(Written(errors), "");
+    std::fclose(errors);
+  }
+  {
+    FailingTerminal terminal;
+    MemoryPrinter printer;
+    tools::ProgramRig rig(terminal, printer);
+    std::FILE* errors = std::tmpfile();
+    long writtenWhenGivenBack = -1;
+    EXPECT_EQ(RunToExitStatus(rig.state, [&] { writtenWhenGivenBack = std::ftell(errors); }, errors), 1);
+    EXPECT_EQ(writtenWhenGivenBack, 0) << "the terminal is given back before the message";
+    EXPECT_EQ(Written(errors), "tollix: stopped by an internal error: the keyboard is gone\n");
+    std::fclose(errors);
   }
 }
 
