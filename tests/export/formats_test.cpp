@@ -2,6 +2,8 @@
 #include "export/report_formats.h"
 #include "export/report_values.h"
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "export_rig.h"
@@ -92,6 +94,24 @@ TEST(Formats, OneTableNamesThemAll) {
   EXPECT_EQ(ReportFormats().front().name, "text") << "the default comes first";
   EXPECT_EQ(FindReportFormat("xml"), nullptr);
   EXPECT_EQ(FormatNames(), "text, print, csv, json or chart");
+}
+
+// The man page's FORMATS section describes the formats of the table, one tagged paragraph each
+// (".TP" then ".B name"), in the table's order.
+TEST(Formats, TheManualListsTheFormatsOfTheTable) {
+  std::ifstream page(testkit::SourcePath("tollix-report.1"));
+  ASSERT_TRUE(page);
+  std::vector<std::string> described;
+  bool inFormats = false, tagNext = false;
+  for (std::string line; std::getline(page, line);) {
+    if (line.starts_with(".SH")) inFormats = line == ".SH FORMATS";
+    if (!inFormats) continue;
+    if (tagNext && line.starts_with(".B ")) described.push_back(line.substr(3));
+    tagNext = line == ".TP";
+  }
+  std::vector<std::string> names;
+  for (const ReportFormat& format : ReportFormats()) names.emplace_back(format.name);
+  EXPECT_EQ(described, names);
 }
 
 }  // namespace
