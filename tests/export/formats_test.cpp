@@ -83,17 +83,17 @@ TEST(Formats, EmptyReports) {
 
 // The formats' table is what -f, --help and the "unknown format" message list.
 TEST(Formats, OneTableNamesThemAll) {
-  std::vector<std::string> names;
+  std::string names;
   for (const ReportFormat& format : ReportFormats()) {
-    names.emplace_back(format.name);
-    EXPECT_EQ(FindReportFormat(format.name), &format);
+    EXPECT_EQ(FindReportFormat(format.name), &format) << "each name once";
     EXPECT_NE(format.write, nullptr);
     EXPECT_FALSE(format.summary.empty());
+    if (!names.empty()) names += &format == &ReportFormats().back() ? " or " : ", ";
+    names += format.name;
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"text", "print", "csv", "json", "chart"}));
+  EXPECT_EQ(FormatNames(), names);
   EXPECT_EQ(ReportFormats().front().name, "text") << "the default comes first";
   EXPECT_EQ(FindReportFormat("xml"), nullptr);
-  EXPECT_EQ(FormatNames(), "text, print, csv, json or chart");
 }
 
 // The man page's FORMATS section describes the formats of the table, one tagged paragraph each

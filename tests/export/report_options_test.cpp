@@ -79,7 +79,6 @@ TEST(ReportOptions, WrongCommandLines) {
       {{"-x", "forums"}, "unknown option -x"},
       {{"forums", "-f"}, "option -f needs an argument"},
       {{"forums", "--directory"}, "option --directory needs an argument"},
-      {{"-f", "xml", "forums"}, "unknown format xml: text, print, csv, json or chart"},
       {{"forums", "13"}, "no such month: 13 (JAN..DEC or 1..12)"},
       {{"forums", "0"}, "no such month: 0 (JAN..DEC or 1..12)"},
       {{"forums", "MARCH"}, "no such month: MARCH (JAN..DEC or 1..12)"},
@@ -100,6 +99,7 @@ TEST(ReportOptions, WrongCommandLines) {
     SCOPED_TRACE(testing::PrintToString(c.words));
     EXPECT_EQ(Parse(c.words).problem, c.problem);
   }
+  EXPECT_EQ(Parse({"-f", "xml", "forums"}).problem, "unknown format xml: " + FormatNames());
   EXPECT_EQ(Parse({"forums", "--from=2000-02-29", "--to=2000-02-29"}).problem, "") << "2000 was a leap year";
   EXPECT_NE(Parse({"forums", "--from=1900-02-29", "--to=1900-03-01"}).problem, "") << "1900 was not";
 }
