@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rig.system.freeMemory = 52u * data[0];  // a limit of 0 to 255 records
   rig.terminal.Type({KeyEnter, KeyEnter});  // the record-limit message and the forum-limit notice
   ProgramState& state = rig.state;
-  DeriveSetupValues(state);  // the default setup's bauds and rates, so that records have a price
+  DeriveSetupValues(state.setup, state.texts);  // the default setup's bauds and rates, so that records have a price
   try {
     LoadUsage(state);
   } catch (const KeysExhausted&) {

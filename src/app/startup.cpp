@@ -12,7 +12,7 @@
 
 namespace tollix {
 
-void FillStartValues(ProgramState& state) { FillPrintTitle(state); }
+void FillStartValues(ProgramState& state) { FillPrintTitle(state.texts, state.system); }
 
 void RunProgram(ProgramState& state) {
   FillStartValues(state);

@@ -39,7 +39,7 @@ void LoadOrCreateSetup(ProgramState& state) {
   }
   // After the branch, so that a failed close is caught too; the location is the branch's own.
   if (state.errors.lastFileError != file_error::kNone) ReportErrorAndExit(state);
-  DeriveSetupValues(state);
+  DeriveSetupValues(state.setup, state.texts);
 }
 
 void LoadSetup(ProgramState& state) {
@@ -52,19 +52,19 @@ void LoadSetup(ProgramState& state) {
   file.Close(error);
 }
 
-bool ReadSetupWithoutCreating(ProgramState& state) {
-  state.setup.record = kDefaultSetup;
-  FileError& error = state.errors.lastFileError;
+bool ReadSetupWithoutCreating(SetupState& setup, ShellTexts& texts, ErrorState& errors) {
+  setup.record = kDefaultSetup;
+  FileError& error = errors.lastFileError;
   error = file_error::kNone;
-  if (FileExists(state.setup.setupFileName.c_str())) {
+  if (FileExists(setup.setupFileName.c_str())) {
     DosFile file;
-    file.OpenRead(state.setup.setupFileName.c_str(), error);
-    file.Read(&state.setup.record, kRecordSize, error);
-    state.errors.programLoc = kReadLocation;
+    file.OpenRead(setup.setupFileName.c_str(), error);
+    file.Read(&setup.record, kRecordSize, error);
+    errors.programLoc = kReadLocation;
     if (error == file_error::kNone) file.Close(error);
     if (error != file_error::kNone) return false;
   }
-  DeriveSetupValues(state);
+  DeriveSetupValues(setup, texts);
   return true;
 }
 
@@ -86,8 +86,7 @@ void SaveSetup(ProgramState& state) {
   file.Close(error);
 }
 
-void DeriveSetupValues(ProgramState& state) {
-  SetupState& setup = state.setup;
+void DeriveSetupValues(SetupState& setup, ShellTexts& texts) {
   const Setup& record = setup.record;
   // Bauds keep the low 16 bits, as the log reader does, so that they still compare equal.
   setup.baud1 = static_cast<int16_t>(ReadWholeNumber(View(record.baud1Text)));
@@ -95,7 +94,7 @@ void DeriveSetupValues(ProgramState& state) {
   setup.rate1 = RateToThousandths(View(record.rate1Text));
   setup.rate2 = RateToThousandths(View(record.rate2Text));
   setup.freeForums = record.freeForum;
-  std::string& heading = state.texts.headingLines[heading::kBaudHeading];
+  std::string& heading = texts.headingLines[heading::kBaudHeading];
   LayBaudIntoHeading(heading, kBaud1HeadingAt, setup.baud1);
   LayBaudIntoHeading(heading, kBaud2HeadingAt, setup.baud2);
 }

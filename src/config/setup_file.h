@@ -17,13 +17,14 @@ void LoadSetup(ProgramState& state);
 // first 62 bytes, a shorter file failing) but opened for reading only, or the defaults when there
 // is none; then the derived values. False when the file is there but cannot be used: the error
 // code is left as the check at location 1 would find it.
-bool ReadSetupWithoutCreating(ProgramState& state);
+bool ReadSetupWithoutCreating(SetupState& setup, ShellTexts& texts, ErrorState& errors);
 void CreateSetupFile(ProgramState& state);
 // Writes the 62 bytes at the start of "TOLLIX.CNF" (a longer file keeps its tail) and leaves
 // the error code for the caller to check.
 void SaveSetup(ProgramState& state);
-// baud1, baud2, rate1, rate2, the free forums and the baud heading, from the record's texts.
-void DeriveSetupValues(ProgramState& state);
+// baud1, baud2, rate1, rate2 and the free forums from the record's texts, and the two bauds into
+// the baud heading line of the texts.
+void DeriveSetupValues(SetupState& setup, ShellTexts& texts);
 // A rate text in dollars ("12.80") as thousandths of a dollar (12800).
 int32_t RateToThousandths(std::string_view rateText);
 

@@ -114,7 +114,7 @@ void ChangeSetup(ProgramState& state) {
   record.baud2Text = baud2;
   record.freeForum = forums;
 
-  DeriveSetupValues(state);
+  DeriveSetupValues(state.setup, state.texts);
   SelectColourSet(state.display, record.displayMode == 'C' ? DisplayMode::Color : DisplayMode::Mono);
   DrawStatusLine(state);
 }

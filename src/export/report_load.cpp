@@ -13,10 +13,10 @@ namespace tollix {
 
 LoadOutcome LoadForReport(ProgramState& state) {
   LoadOutcome outcome;
-  FillPrintTitle(state);
+  FillPrintTitle(state.texts, state.system);
   state.ingest.forums = ForumTable{};
   outcome.setupName = FindFileName(state.setup.setupFileName);
-  if (!ReadSetupWithoutCreating(state)) {
+  if (!ReadSetupWithoutCreating(state.setup, state.texts, state.errors)) {
     outcome.setupUsable = false;
     outcome.setupProblem = ErrorMessage(state.errors.lastFileError);
     return outcome;

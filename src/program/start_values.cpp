@@ -6,13 +6,13 @@
 
 namespace tollix {
 
-void FillPrintTitle(ProgramState& state) {
-  const CalendarDate today = state.system.Today();
+void FillPrintTitle(ShellTexts& texts, SystemInfo& system) {
+  const CalendarDate today = system.Today();
   char date[16];
   std::snprintf(date, sizeof date, "%02d-%02d-%04d", today.month % 100, today.day % 100, today.year % 10000);
-  std::string title = std::string(date) + std::string(15, ' ') + state.texts.titleText;
+  std::string title = std::string(date) + std::string(15, ' ') + texts.titleText;
   title.resize(75, ' ');
-  state.texts.headingLines[heading::kPrintTitle] = title;
+  texts.headingLines[heading::kPrintTitle] = title;
 }
 
 }  // namespace tollix

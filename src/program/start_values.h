@@ -8,6 +8,6 @@ namespace tollix {
 
 // The print title line: today's date as MM-DD-YYYY, 15 blanks and the title, padded or cut to 75
 // characters. The date is read here, once.
-void FillPrintTitle(ProgramState& state);
+void FillPrintTitle(ShellTexts& texts, SystemInfo& system);
 
 }  // namespace tollix

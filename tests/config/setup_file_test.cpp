@@ -222,7 +222,7 @@ TEST(DeriveSetupValues, BaudsKeepTheLow16BitsAndFillTheHeading) {
     testkit::TestRig rig;
     std::copy(c.text.begin(), c.text.end(), rig.state.setup.record.baud1Text.begin());
     std::copy(c.text.begin(), c.text.end(), rig.state.setup.record.baud2Text.begin());
-    DeriveSetupValues(rig.state);
+    DeriveSetupValues(rig.state.setup, rig.state.texts);
     EXPECT_EQ(rig.state.setup.baud1, c.baud);
     EXPECT_EQ(rig.state.setup.baud2, c.baud);
     const std::string expected =
@@ -237,7 +237,7 @@ TEST(DeriveSetupValues, RatesAndFreeForumsFollowTheRecord) {
   record.rate1Text = {'4', '0', '.', '0', '0'};
   record.rate2Text = {' ', '9', '.', '5', '0'};
   record.freeForum[4] = {'C', 'A', 'T', 'C', 'H', 'A', 'L', 'L'};
-  DeriveSetupValues(rig.state);
+  DeriveSetupValues(rig.state.setup, rig.state.texts);
   EXPECT_EQ(rig.state.setup.rate1, 40000);
   EXPECT_EQ(rig.state.setup.rate2, 9500);
   EXPECT_EQ(rig.state.setup.freeForums, record.freeForum);

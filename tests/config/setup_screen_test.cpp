@@ -97,7 +97,7 @@ class SetupScreen : public ::testing::Test {
                                            DisplayMode mode = DisplayMode::Mono) {
     auto rig = std::make_unique<testkit::TestRig>();
     rig->state.setup.record = record;
-    DeriveSetupValues(rig->state);
+    DeriveSetupValues(rig->state.setup, rig->state.texts);
     SelectColourSet(rig->state.display, mode);
     rig->state.display.limitText = "12603";
     rig->state.display.countText = "  250";
