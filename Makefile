@@ -1,9 +1,9 @@
-# The README's commands. Everything builds into build/.
+# The README's commands. Everything builds into build/; each target builds only what it needs.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all configure build run test bench fuzz install uninstall clean
+.PHONY: all configure build programs run test bench fuzz install uninstall clean
 
 all: build
 
@@ -13,8 +13,14 @@ configure:
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Run TOLLIX on the sample logs in a scratch directory, so the real files stay as they are.
-run: build
+# The two programs that make install puts in place (CMake's target "programs"), and no test.
+programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+
+# Run TOLLIX on the sample logs in a scratch directory, so the real files stay as they are. Only
+# the program is built: the tests wait for make test.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target tollix
 	rm -rf $(BUILD)/scratch && mkdir -p $(BUILD)/scratch
 	cp examples/AUTOSIG.* $(BUILD)/scratch/ 2>/dev/null || true
 	cd $(BUILD)/scratch && ../tollix
@@ -35,7 +41,7 @@ fuzz:
 # install put there.
 PREFIX ?= /usr/local
 ROOT = $(DESTDIR)$(abspath $(PREFIX))
-install: build
+install: programs
 	@if [ -d "$(ROOT)" ]; then find "$(ROOT)" -type d | LC_ALL=C sort > $(BUILD)/dirs_before.txt; \
 	  else : > $(BUILD)/dirs_before.txt; fi
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(abspath $(PREFIX))" --strip
