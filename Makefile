@@ -36,24 +36,17 @@ bench:
 fuzz:
 	bash fuzz/smoke.sh 60 $(BUILD)-fuzz
 
-# Both programs, stripped, and both man pages. The directories that the install makes are noted
-# beside CMake's list of the files (install_manifest.txt), so that uninstall removes exactly what
-# install put there.
+# Both programs, stripped, their man pages and their bash and zsh completions, under PREFIX
+# within DESTDIR. Each install is recorded in the build tree with the files and directories it
+# made, one record for each DESTDIR and PREFIX, and uninstall with the same two removes exactly
+# those (packaging/install.sh).
 PREFIX ?= /usr/local
-ROOT = $(DESTDIR)$(abspath $(PREFIX))
+INSTALL = DESTDIR="$(if $(DESTDIR),$(abspath $(DESTDIR)))" sh packaging/install.sh
 install: programs
-	@if [ -d "$(ROOT)" ]; then find "$(ROOT)" -type d | LC_ALL=C sort > $(BUILD)/dirs_before.txt; \
-	  else : > $(BUILD)/dirs_before.txt; fi
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(abspath $(PREFIX))" --strip
-	@find "$(ROOT)" -type d | LC_ALL=C sort | LC_ALL=C comm -13 $(BUILD)/dirs_before.txt - \
-	  | cat - $(BUILD)/install_dirs.txt 2>/dev/null | LC_ALL=C sort -u > $(BUILD)/install_dirs.new
-	@mv $(BUILD)/install_dirs.new $(BUILD)/install_dirs.txt && rm -f $(BUILD)/dirs_before.txt
+	@$(INSTALL) install "$(abspath $(BUILD))" "$(abspath $(PREFIX))"
 
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "make uninstall: $(BUILD)/install_manifest.txt is missing: nothing was installed from $(BUILD)" >&2; exit 1; }
-	xargs -r -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
-	@if [ -f $(BUILD)/install_dirs.txt ]; then LC_ALL=C sort -r $(BUILD)/install_dirs.txt | xargs -r -d '\n' rmdir --ignore-fail-on-non-empty --; fi
-	rm -f $(BUILD)/install_manifest.txt $(BUILD)/install_dirs.txt
+	@$(INSTALL) uninstall "$(abspath $(BUILD))" "$(abspath $(PREFIX))"
 
 clean:
 	rm -rf $(BUILD)

@@ -1,5 +1,6 @@
-"""make install into a scratch prefix, then make uninstall: both programs stripped and both man
-pages in place, and afterwards exactly what was there before."""
+"""make install into scratch prefixes, staged or not, then make uninstall: both programs stripped,
+their man pages and completions in place, and afterwards exactly what was there before, with
+nothing outside DESTDIR ever touched."""
 
 import os
 import pathlib
@@ -11,57 +12,109 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cli_harness import run_tests  # noqa: E402
 
 INSTALLED = ["bin/tollix", "bin/tollix-report", "share/man/man1/tollix-report.1", "share/man/man1/tollix.1"]
-# What the build tree keeps of a real install; put back afterwards, so a developer's own
-# `make uninstall` still finds it.
-RECORDS = ["install_manifest.txt", "install_dirs.txt"]
 
 
 def tree(root):
-    return sorted(str(p.relative_to(root)) + ("/" if p.is_dir() else "") for p in root.rglob("*"))
+    """Every entry under root, a directory with a "/" after it, and each file's bytes."""
+    root = pathlib.Path(root)
+    return sorted((str(p.relative_to(root)) + ("/" if p.is_dir() else ""), b"" if p.is_dir() else p.read_bytes())
+                  for p in root.rglob("*"))
 
 
-def make(p, *targets, prefix):
+def files(root):
+    return [name for name, _ in tree(root) if not name.endswith("/")]
+
+
+def make(p, target, prefix, destdir=None, ok=True):
     source = p.fixture.parents[2]
     build = pathlib.Path(p.tollix).parent
     # A make of its own: not the settings or the job slots of the make that runs the tests.
-    env = {k: v for k, v in os.environ.items() if k not in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL", "MAKEFILES")}
-    done = subprocess.run(["make", "-s", "-C", str(source), "BUILD=" + str(build), "PREFIX=" + str(prefix)]
-                          + list(targets), env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT, timeout=600)
-    assert done.returncode == 0, done.stdout.decode(errors="replace")
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL", "MAKEFILES", "DESTDIR", "PREFIX")}
+    args = ["make", "-s", "-C", str(source), "BUILD=" + str(build), "PREFIX=" + str(prefix), target]
+    if destdir is not None:
+        args.append("DESTDIR=" + str(destdir))
+    done = subprocess.run(args, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          timeout=600)
+    output = done.stdout.decode(errors="replace")
+    assert (done.returncode == 0) == ok, (args, output)
+    return output
+
+
+def have_make():
+    if shutil.which("make") is None:
+        print("make is not installed: skipped")
+        return False
+    return True
 
 
 def test_install_then_uninstall(p):
-    if shutil.which("make") is None:
-        print("make is not installed: skipped")
+    if not have_make():
         return
-    build = pathlib.Path(p.tollix).parent
-    kept = {name: (build / name).read_bytes() for name in RECORDS if (build / name).exists()}
-    try:
-        empty = p.scratch()
-        make(p, "install", prefix=empty)
-        assert [f for f in tree(empty) if not f.endswith("/")] == INSTALLED, tree(empty)
-        for program in ("tollix", "tollix-report"):
-            if shutil.which("readelf"):
-                sections = subprocess.run(["readelf", "-S", str(empty / "bin" / program)], stdout=subprocess.PIPE)
-                assert b".symtab" not in sections.stdout, program + " is stripped"
-        version = subprocess.run([str(empty / "bin" / "tollix-report"), "--version"], stdout=subprocess.PIPE)
-        assert version.stdout == b"tollix-report 1.0\n"
-        make(p, "uninstall", prefix=empty)
-        assert tree(empty) == [], tree(empty)
+    empty = p.scratch()
+    make(p, "install", empty)
+    assert files(empty) == INSTALLED, tree(empty)
+    for program in ("tollix", "tollix-report"):
+        if shutil.which("readelf"):
+            sections = subprocess.run(["readelf", "-S", str(empty / "bin" / program)], stdout=subprocess.PIPE)
+            assert b".symtab" not in sections.stdout, program + " is stripped"
+    version = subprocess.run([str(empty / "bin" / "tollix-report"), "--version"], stdout=subprocess.PIPE)
+    assert version.stdout == b"tollix-report 1.0\n"
+    make(p, "install", empty)  # again over the first: one uninstall still removes it all
+    make(p, "uninstall", empty)
+    assert tree(empty) == [], tree(empty)
+    make(p, "uninstall", empty, ok=False)  # nothing is recorded for it any more
 
-        # A prefix that already holds the man directory and a file of its own keeps both.
-        lived_in = p.scratch({"README": "mine"})
-        (lived_in / "share" / "man").mkdir(parents=True)
-        before = tree(lived_in)
-        make(p, "install", prefix=lived_in)
-        make(p, "uninstall", prefix=lived_in)
-        assert tree(lived_in) == before, tree(lived_in)
-    finally:
-        for name in RECORDS:
-            (build / name).unlink(missing_ok=True)
-        for name, data in kept.items():
-            (build / name).write_bytes(data)
+    # A prefix that already holds the man directory and a file of its own keeps both.
+    lived_in = p.scratch({"README": "mine"})
+    (lived_in / "share" / "man").mkdir(parents=True)
+    before = tree(lived_in)
+    make(p, "install", lived_in)
+    make(p, "uninstall", lived_in)
+    assert tree(lived_in) == before, tree(lived_in)
+
+
+def test_staged_install_never_touches_the_live_prefix(p):
+    if not have_make():
+        return
+    # The live system holds a tollix of its own at the very PREFIX that is staged.
+    live = p.scratch({"mine": "a file of the live system"})
+    (live / "bin").mkdir()
+    (live / "bin" / "tollix").write_bytes(b"the live tollix")
+    live_before = tree(live)
+    stage = p.scratch()
+    make(p, "install", live, destdir=stage)
+    staged = stage / str(live).lstrip("/")
+    assert files(staged) == INSTALLED, tree(stage)
+    assert tree(live) == live_before
+
+    # The same PREFIX without the DESTDIR is not what was installed: refused, nothing removed.
+    said = make(p, "uninstall", live, ok=False)
+    assert "nothing was installed into " + str(live) in said and str(staged) in said, said
+    make(p, "uninstall", live, destdir=p.scratch(), ok=False)
+    assert tree(live) == live_before and files(staged) == INSTALLED
+
+    make(p, "uninstall", live, destdir=stage)
+    assert tree(live) == live_before, "the live files are intact"
+    assert tree(stage) == [], tree(stage)
+
+
+def test_each_destdir_and_prefix_is_uninstalled_on_its_own(p):
+    if not have_make():
+        return
+    prefix = p.scratch()
+    parent = p.scratch()
+    # Made by the install, so removed by the uninstall; "stage" is made too, but lies outside
+    # DESTDIR, which is never left.
+    stage = parent / "stage" / "root"
+    make(p, "install", prefix)
+    make(p, "install", "/opt/tollix", destdir=str(stage) + "/")
+    assert files(stage / "opt" / "tollix") == INSTALLED, tree(parent)
+    make(p, "uninstall", "/opt/tollix/", destdir=stage)
+    assert tree(parent) == [("stage/", b"")], tree(parent)
+    assert files(prefix) == INSTALLED, "the other install is still there"
+    make(p, "uninstall", prefix)
+    assert tree(prefix) == []
 
 
 if __name__ == "__main__":
