@@ -11,7 +11,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cli_harness import run_tests  # noqa: E402
 
-INSTALLED = ["bin/tollix", "bin/tollix-report", "share/man/man1/tollix-report.1", "share/man/man1/tollix.1"]
+INSTALLED = ["bin/tollix", "bin/tollix-report", "share/bash-completion/completions/tollix",
+             "share/bash-completion/completions/tollix-report", "share/man/man1/tollix-report.1",
+             "share/man/man1/tollix.1", "share/zsh/site-functions/_tollix", "share/zsh/site-functions/_tollix-report"]
 
 
 def tree(root):

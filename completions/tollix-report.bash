@@ -1,0 +1,126 @@
+# bash completion for tollix-report: its options, commands, formats, months and days, and
+# directories for -C. An option or a command more is one line in the tables below.
+
+# Each option, what its value is (dir, format, text: nothing to offer; - for none) and what it is.
+_tollix_report_options='
+-C           dir     change to DIR first
+--directory  dir     change to DIR first
+-f           format  the form of the report
+--format     format  the form of the report
+--from       text    the first day of a period, YYYY-MM-DD
+--to         text    the last day of a period, YYYY-MM-DD
+-h           -       show the help and exit
+--help       -       show the help and exit
+--version    -       show the version and exit
+'
+# Each command, what the words after it are, in turn (- for none), and what it reports.
+_tollix_report_commands='
+forums  month,day  by forum for the year, a month or a day
+months  -          by month for the year
+check   -          what TOLLIX would read differently than meant
+'
+_tollix_report_formats='text print csv json chart'
+_tollix_report_months='JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC'
+
+# The kind of value that an option takes (-: none), or nothing for an option not in the table.
+_tollix_report_value_of() {
+  local name kind what
+  while read -r name kind what; do
+    if [[ -n $name && $name == "$1" ]]; then
+      printf '%s\n' "$kind"
+      return
+    fi
+  done <<<"$_tollix_report_options"
+}
+
+# COMPREPLY for a value of the given kind.
+_tollix_report_value() {
+  local kind=$1 cur=$2
+  case $kind in
+    dir)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+      ;;
+    format) mapfile -t COMPREPLY < <(compgen -W "$_tollix_report_formats" -- "$cur") ;;
+    month)
+      # In the case the word was begun in: both are read.
+      local months=$_tollix_report_months
+      [[ $cur == [a-z]* ]] && months=${months,,}
+      mapfile -t COMPREPLY < <(compgen -W "$months" -- "$cur")
+      ;;
+    day) mapfile -t COMPREPLY < <(compgen -W "$(echo {1..31})" -- "$cur") ;;
+  esac
+}
+
+_tollix_report() {
+  local cword=$COMP_CWORD
+  local cur=${COMP_WORDS[cword]} prev=${COMP_WORDS[cword-1]} kind
+  COMPREPLY=()
+
+  # A value: "--format=c" is three words where COMP_WORDBREAKS holds "=", one where it does not.
+  if [[ $cur == = ]]; then
+    _tollix_report_value "$(_tollix_report_value_of "$prev")" ""
+    return
+  elif [[ $prev == = ]] && ((cword >= 2)); then
+    _tollix_report_value "$(_tollix_report_value_of "${COMP_WORDS[cword-2]}")" "$cur"
+    return
+  elif [[ $cur == --*=* ]]; then
+    _tollix_report_value "$(_tollix_report_value_of "${cur%%=*}")" "${cur#*=}"
+    COMPREPLY=("${COMPREPLY[@]/#/${cur%%=*}=}")
+    return
+  fi
+  kind=$(_tollix_report_value_of "$prev")
+  if [[ -n $kind && $kind != - ]]; then
+    _tollix_report_value "$kind" "$cur"
+    return
+  fi
+
+  # The words before this one that are no options nor their values: the command and its words.
+  local -a words=()
+  local i=1 word ended=
+  while ((i < cword)); do
+    word=${COMP_WORDS[i]}
+    if [[ -z $ended && $word == -* && $word != - ]]; then
+      if [[ $word == -- ]]; then
+        ended=1
+      elif [[ $word != *=* && ${COMP_WORDS[i+1]} == = ]]; then
+        ((i += 2))
+      elif [[ $word != *=* ]]; then
+        kind=$(_tollix_report_value_of "$word")
+        [[ -n $kind && $kind != - ]] && ((i++))
+      fi
+    else
+      words+=("$word")
+    fi
+    ((i++))
+  done
+
+  if [[ -z $ended && $cur == -* ]]; then
+    local name what offers=()
+    while read -r name kind what; do
+      [[ -z $name ]] && continue
+      if [[ $name == --* && $kind != - ]]; then offers+=("$name="); else offers+=("$name"); fi
+    done <<<"$_tollix_report_options"
+    mapfile -t COMPREPLY < <(compgen -W "${offers[*]}" -- "$cur")
+    [[ ${COMPREPLY[*]} == *= ]] && compopt -o nospace 2>/dev/null
+    return
+  fi
+
+  local command after what
+  if ((${#words[@]} == 0)); then
+    while read -r command after what; do
+      [[ -n $command ]] && COMPREPLY+=($(compgen -W "$command" -- "$cur"))
+    done <<<"$_tollix_report_commands"
+    return
+  fi
+  while read -r command after what; do
+    if [[ -n $command && $command == "${words[0]}" ]]; then
+      local -a kinds
+      IFS=, read -r -a kinds <<<"$after"
+      _tollix_report_value "${kinds[${#words[@]} - 1]}" "$cur"
+      return
+    fi
+  done <<<"$_tollix_report_commands"
+}
+
+complete -F _tollix_report tollix-report
