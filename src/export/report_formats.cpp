@@ -18,7 +18,7 @@ constexpr ReportFormat kFormats[] = {
     {"text", "the report as on the screen (the default)", TextReport},
     {"print", "the bytes TOLLIX prints to TOLLIX.PRN, for lp", PrintReportBytes},
     {"csv", "one row a line, the totals row last", CsvReport},
-    {"json", "one object: the period, the setup, the lines and the totals", JsonReport},
+    {"json", "one object: the period, setup, lines and totals", JsonReport},
     {"chart", "a bar of the dollars of each line", ChartReport},
 };
 

@@ -35,7 +35,7 @@ constexpr int kDaysInMonth[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 constexpr const char* kUsage =
     "usage: tollix-report [-C DIR] [-f FORMAT] forums [MONTH [DAY]]\n"
-    "       tollix-report [-C DIR] [-f FORMAT] forums --from=YYYY-MM-DD --to=YYYY-MM-DD\n"
+    "       tollix-report [-C DIR] [-f FORMAT] forums --from=FIRST --to=LAST\n"
     "       tollix-report [-C DIR] [-f FORMAT] months\n"
     "       tollix-report [-C DIR] check\n"
     "       tollix-report --help | --version\n";
@@ -43,13 +43,14 @@ constexpr const char* kUsage =
 // The help, around the list of formats, which comes from the formats' table.
 constexpr const char* kHelpBeforeFormats =
     "usage: tollix-report [-C DIR] [-f FORMAT] forums [MONTH [DAY]]\n"
-    "       tollix-report [-C DIR] [-f FORMAT] forums --from=YYYY-MM-DD --to=YYYY-MM-DD\n"
+    "       tollix-report [-C DIR] [-f FORMAT] forums --from=FIRST --to=LAST\n"
     "       tollix-report [-C DIR] [-f FORMAT] months\n"
     "       tollix-report [-C DIR] check\n"
     "       tollix-report --help | --version\n"
     "\n"
-    "The reports of TOLLIX on standard output, from the logs AUTOSIG.JAN to AUTOSIG.DEC and the\n"
-    "setup TOLLIX.CNF of the current directory, read as TOLLIX reads them. No file is written.\n"
+    "The reports of TOLLIX on standard output, from the logs AUTOSIG.JAN to\n"
+    "AUTOSIG.DEC and the setup TOLLIX.CNF of the current directory, read as TOLLIX\n"
+    "reads them. No file is written.\n"
     "\n"
     "Commands:\n"
     "  forums               by forum for the year\n"
@@ -58,8 +59,8 @@ constexpr const char* kHelpBeforeFormats =
     "  forums --from=YYYY-MM-DD --to=YYYY-MM-DD\n"
     "                       by forum for any period, both days included\n"
     "  months               by month for the year\n"
-    "  check                what TOLLIX would read differently than meant, as FILE:LINE: message,\n"
-    "                       then the records of each log\n"
+    "  check                what TOLLIX would read differently than meant, as\n"
+    "                       FILE:LINE: message, then the records of each log\n"
     "\n"
     "Options:\n"
     "  -C DIR, --directory=DIR  change to DIR first\n"
@@ -69,8 +70,8 @@ constexpr const char* kHelpAfterFormats =
     "      --version        show the version and exit\n"
     "\n"
     "Exit status: 0 done (check: nothing to report); 1 check reported something;\n"
-    "2 wrong command line; 3 TOLLIX.CNF cannot be used; 4 the directory cannot be entered,\n"
-    "or the output cannot be written.\n"
+    "2 wrong command line; 3 TOLLIX.CNF cannot be used; 4 the directory cannot be\n"
+    "entered, or the output cannot be written.\n"
     "More in the manual: man tollix-report.\n";
 constexpr size_t kFormatNameWidth = 7;  // "chart  ", where the summaries start
 
