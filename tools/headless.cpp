@@ -31,27 +31,30 @@ constexpr int kStatusFailed = 4;
 
 void PrintHelp() {
   std::cout << "Usage: tollix-headless [OPTION...] [KEY...]\n"
-               "Runs TOLLIX in the current directory on a scripted terminal, typing the KEYs one by one\n"
-               "as the program waits for them, and prints the final screen as 25 lines of UTF-8 text.\n"
-               "Without KEY arguments the keys are read from standard input. Printed reports are\n"
-               "appended to TOLLIX.PRN, as in a real run.\n"
+               "Runs TOLLIX in the current directory on a scripted terminal, typing the KEYs\n"
+               "one by one as the program waits for them, and prints the final screen as 25\n"
+               "lines of UTF-8 text. Without KEY arguments the keys are read from standard\n"
+               "input. Printed reports are appended to TOLLIX.PRN, as in a real run.\n"
                "\n"
                "Options:\n"
                "  --attrs              also print each row's attribute runs and the cursor\n"
                "  --trim               leave out the blanks at the end of each screen row\n"
-               "  --totals             print the sums of the last report instead of the screen,\n"
-               "                       one line per report line: name|c1 min|c1 cost|c2 min|c2 cost|min|cost\n"
-               "                       (tenths of a minute, ten-thousandths of a dollar), totals last\n"
+               "  --totals             print the sums of the last report instead of the\n"
+               "                       screen, one line per report line, totals last:\n"
+               "                       name|c1 min|c1 cost|c2 min|c2 cost|min|cost\n"
+               "                       (tenths of a minute, ten-thousandths of a dollar)\n"
                "  --date YYYY-MM-DD    today's date for the run (default: the real date)\n"
-               "  --free-memory BYTES  the largest free block the store is sized from (default: real)\n"
+               "  --free-memory BYTES  the largest free block the store is sized from\n"
+               "                       (default: the real one)\n"
                "  --help               this text\n"
                "\n"
             << tools::KeyWordsHelp()
             << "\n"
-               "Exit status: the program's own status (0) when it ended; 3 when it waited for a key\n"
-               "after the last one; 2 for a usage error; 4 when the run failed otherwise.\n"
+               "Exit status: the program's own status (0) when it ended; 3 when it waited for\n"
+               "a key after the last one; 2 for a usage error; 4 when the run failed otherwise.\n"
                "\n"
-               "Example: tollix-headless ENTER ESC ESC   (the yearly forum report, leave it, quit)\n";
+               "Example: tollix-headless ENTER ESC ESC\n"
+               "         (the yearly forum report, leave it, quit)\n";
 }
 
 bool ParseDate(const char* text, CalendarDate& date) {

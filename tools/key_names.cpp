@@ -159,9 +159,11 @@ bool ParseKeyScript(std::string_view script, std::vector<KeyCode>& keys, std::st
 
 std::string KeyWordsHelp() {
   return "Key words (names in any case):\n"
-         "  ENTER ESC UP DOWN LEFT RIGHT HOME END PGUP PGDN INS DEL BKSP TAB SPACE F1..F12\n"
+         "  ENTER ESC UP DOWN LEFT RIGHT HOME END PGUP PGDN INS DEL BKSP TAB SPACE\n"
+         "  F1..F12\n"
          "  a single printable character is its own key (P and p differ)\n"
-         "  text:abc    types each character after the colon (UTF-8, in the PC character set)\n"
+         "  text:abc    types each character after the colon (UTF-8, in the PC\n"
+         "              character set)\n"
          "  code:N      the key code N itself (a character 1..255, or a negated scan code)\n"
          "On standard input the words are separated by white space and # starts a comment.\n";
 }
