@@ -2,10 +2,14 @@
 #include "app/command_line.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <getopt.h>
+#include <langinfo.h>
 #include <unistd.h>
+
+#include "base/escaped_text.h"
 
 namespace tollix {
 
@@ -36,6 +40,14 @@ constexpr const char* kHelp =
     "\n"
     "The same reports for scripts, and a check of the logs: tollix-report --help.\n"
     "More in the manual: man tollix.\n";
+
+// Whether the user's characters are UTF-8, for the messages that repeat what was typed. Only the
+// character set is taken, as the terminal takes it later.
+bool UserLocaleIsUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
 
 // The option that getopt_long refused, as the user typed it.
 std::string RefusedOption(int argc, char* argv[], int code) {
@@ -91,14 +103,17 @@ std::optional<int> TakeCommandLine(int argc, char* argv[]) {
       std::fputs("tollix " TOLLIX_VERSION "\n", stdout);
       return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     case CommandLine::Action::Wrong:
-      std::fprintf(stderr, "tollix: %s\n%sTry 'tollix --help' for more information.\n", line.problem.c_str(), kUsage);
+      std::fprintf(stderr, "tollix: %s\n%sTry 'tollix --help' for more information.\n",
+                   EscapedText(line.problem, UserLocaleIsUtf8()).c_str(), kUsage);
       return 2;
     case CommandLine::Action::Run:
       break;
   }
   for (const std::string& directory : line.directories) {
     if (::chdir(directory.c_str()) != 0) {
-      std::fprintf(stderr, "tollix: cannot change to directory %s: %s\n", directory.c_str(), std::strerror(errno));
+      const int error = errno;
+      std::fprintf(stderr, "tollix: cannot change to directory %s: %s\n",
+                   EscapedText(directory, UserLocaleIsUtf8()).c_str(), std::strerror(error));
       return 1;
     }
   }
