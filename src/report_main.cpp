@@ -11,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "base/escaped_text.h"
 #include "console/console.h"
 #include "console/printer.h"
 #include "export/log_check.h"
@@ -44,10 +45,16 @@ int Finish(int status) {
   return status;
 }
 
+// The locale's characters are UTF-8: the chart's bars, and which bytes of the command line a
+// message shows escaped.
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
 ChartLook LookOfStandardOutput() {
   ChartLook look;
-  const char* codeset = nl_langinfo(CODESET);
-  look.utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  look.utf8 = LocaleIsUtf8();
   winsize size{};
   if (::isatty(STDOUT_FILENO) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
     look.width = size.ws_col;
@@ -58,8 +65,9 @@ ChartLook LookOfStandardOutput() {
 int Run(const ReportCommandLine& request) {
   for (const std::string& directory : request.directories) {
     if (::chdir(directory.c_str()) != 0) {
-      std::fprintf(stderr, "tollix-report: cannot change to directory %s: %s\n", directory.c_str(),
-                   std::strerror(errno));
+      const int error = errno;
+      std::fprintf(stderr, "tollix-report: cannot change to directory %s: %s\n",
+                   EscapedText(directory, LocaleIsUtf8()).c_str(), std::strerror(error));
       return kFailed;
     }
   }
@@ -98,7 +106,7 @@ int main(int argc, char* argv[]) {
   const ParsedCommandLine parsed = ParseReportCommandLine(argc, argv);
   if (!parsed.problem.empty()) {
     std::fprintf(stderr, "tollix-report: %s\n%sTry 'tollix-report --help' for more information.\n",
-                 parsed.problem.c_str(), ReportUsage());
+                 EscapedText(parsed.problem, LocaleIsUtf8()).c_str(), ReportUsage());
     return kWrongCommandLine;
   }
   switch (parsed.request.command) {
