@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/escaped_text.h"
 #include "console/printer.h"
 #include "console/scripted_terminal.h"
 #include "platform/system.h"
@@ -75,8 +76,10 @@ bool ParseBytes(const char* text, uint32_t& bytes) {
   return true;
 }
 
+// The message may repeat an argument: its control bytes are shown escaped (the driver's text is
+// UTF-8 whatever the locale).
 int Usage(const std::string& message) {
-  std::cerr << "tollix-headless: " << message << "\n(see tollix-headless --help)\n";
+  std::cerr << "tollix-headless: " << EscapedText(message, true) << "\n(see tollix-headless --help)\n";
   return kStatusUsage;
 }
 
