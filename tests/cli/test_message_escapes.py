@@ -1,0 +1,53 @@
+"""Text of the command line that a message repeats (an option, a command, a month, a format, a
+directory) reaches the terminal with its control bytes escaped, never raw."""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cli_harness import run_tests  # noqa: E402
+
+
+def standard_error(program, args, cwd, lang):
+    environment = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+    environment["LANG"] = lang
+    done = subprocess.run([program] + args, cwd=str(cwd), env=environment, stdin=subprocess.DEVNULL,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+    return done.returncode, done.stdout, done.stderr
+
+
+def test_messages_escape_what_was_typed(p):
+    here = p.scratch(fixture=True)
+    headless = os.environ.get("TOLLIX_HEADLESS", "")
+    utf8, ascii_locale = "C.UTF-8", "C"
+    cases = [
+        # program, arguments, locale, status, the bytes the message shows
+        (p.tollix, [b"--\x1b[31mred"], utf8, 2, b"unknown option --\\033[31mred"),
+        (p.tollix, [b"-\x07"], utf8, 2, b"unknown option -\\a"),
+        (p.tollix, [b"one\nline\\"], utf8, 2, b"unexpected argument one\\nline\\\\ "),
+        (p.tollix, [b"-C", b"no\x1b]0;title\x07dir"], utf8, 1, b"directory no\\033]0;title\\adir:"),
+        (p.tollix, [b"-C", b"caf\xc3\xa9"], utf8, 1, b"directory caf\xc3\xa9:"),
+        (p.tollix, [b"-C", b"\xc2\x9b2J\x9b"], utf8, 1, b"directory \\302\\2332J\\233:"),
+        (p.tollix, [b"-C", b"\xc2\x9b2J\xe9"], ascii_locale, 1, b"directory \xc2\\2332J\xe9:"),
+        (p.report, [b"forums\x1b[2J"], utf8, 2, b"unknown command forums\\033[2J:"),
+        (p.report, [b"forums", b"ma\x7fr"], utf8, 2, b"no such month: ma\\177r "),
+        (p.report, [b"forums", b"mar", b"\t1"], utf8, 2, b"no such day: \\t1 "),
+        (p.report, [b"months", b"\r"], utf8, 2, b"months takes no argument: \\r"),
+        (p.report, [b"-f", b"c\x1bsv", b"forums"], utf8, 2, b"unknown format c\\033sv:"),
+        (p.report, [b"--fo\x1b"], utf8, 2, b"unknown option --fo\\033"),
+        (p.report, [b"--from=\x08", b"--to=1994-01-01", b"forums"], utf8, 2, b"YYYY-MM-DD: \\b"),
+        (p.report, [b"-C", b"\x1bc", b"forums"], utf8, 4, b"directory \\033c:"),
+    ]
+    if os.path.exists(headless):
+        cases.append((headless, [b"--\x1b[5m"], utf8, 2, b"unknown option --\\033[5m"))
+    for program, args, lang, status, shown in cases:
+        code, out, err = standard_error(program, args, here, lang)
+        assert code == status and out == b"", (program, args, code, err)
+        assert shown in err, (args, err)
+        raw = [byte for byte in err if (byte < 0x20 and byte != 0x0A) or byte == 0x7F]
+        assert raw == [], (args, err)
+
+
+if __name__ == "__main__":
+    run_tests(globals())
