@@ -24,8 +24,8 @@ _tollix_report_months='JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC'
 
 # The kind of value that an option takes (-: none), or nothing for an option not in the table.
 _tollix_report_value_of() {
-  local name kind what
-  while read -r name kind what; do
+  local name kind
+  while read -r name kind _; do
     if [[ -n $name && $name == "$1" ]]; then
       printf '%s\n' "$kind"
       return
@@ -96,8 +96,8 @@ _tollix_report() {
   done
 
   if [[ -z $ended && $cur == -* ]]; then
-    local name what offers=()
-    while read -r name kind what; do
+    local name offers=()
+    while read -r name kind _; do
       [[ -z $name ]] && continue
       if [[ $name == --* && $kind != - ]]; then offers+=("$name="); else offers+=("$name"); fi
     done <<<"$_tollix_report_options"
@@ -106,14 +106,15 @@ _tollix_report() {
     return
   fi
 
-  local command after what
+  local command after names=()
   if ((${#words[@]} == 0)); then
-    while read -r command after what; do
-      [[ -n $command ]] && COMPREPLY+=($(compgen -W "$command" -- "$cur"))
+    while read -r command after _; do
+      [[ -n $command ]] && names+=("$command")
     done <<<"$_tollix_report_commands"
+    mapfile -t COMPREPLY < <(compgen -W "${names[*]}" -- "$cur")
     return
   fi
-  while read -r command after what; do
+  while read -r command after _; do
     if [[ -n $command && $command == "${words[0]}" ]]; then
       local -a kinds
       IFS=, read -r -a kinds <<<"$after"

@@ -25,8 +25,8 @@ _tollix() {
     option=$prev
   fi
 
-  local name kind what offers=()
-  while read -r name kind what; do
+  local name kind offers=()
+  while read -r name kind _; do
     [[ -z $name ]] && continue
     if [[ $name == "$option" && $kind == dir ]]; then
       compopt -o filenames 2>/dev/null

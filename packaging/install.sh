@@ -59,7 +59,7 @@ within_destdir() {
 install_files() {
   mkdir -p "$records"
   # The directories there before: each one the install finds is not its own.
-  before=$records/dirs-before.txt
+  before=$records/dirs-before
   if [ -d "$root" ]; then find "$root" -type d >"$before"; else : >"$before"; fi
   above=
   dir=$root
