@@ -95,9 +95,13 @@ void DeriveSetupValues(ProgramState& state) {
   setup.rate1 = RateToThousandths(View(record.rate1Text));
   setup.rate2 = RateToThousandths(View(record.rate2Text));
   setup.freeForums = record.freeForum;
+  LayBaudHeading(state);
+}
+
+void LayBaudHeading(ProgramState& state) {
   std::string& heading = state.texts.headingLines[heading::kBaudHeading];
-  LayBaudIntoHeading(heading, kBaud1HeadingAt, setup.baud1);
-  LayBaudIntoHeading(heading, kBaud2HeadingAt, setup.baud2);
+  LayBaudIntoHeading(heading, kBaud1HeadingAt, state.setup.baud1);
+  LayBaudIntoHeading(heading, kBaud2HeadingAt, state.setup.baud2);
 }
 
 int32_t RateToThousandths(std::string_view rateText) {

@@ -24,6 +24,9 @@ void CreateSetupFile(ProgramState& state);
 void SaveSetup(ProgramState& state);
 // baud1, baud2, rate1, rate2, the free forums and the baud heading, from the record's texts.
 void DeriveSetupValues(ProgramState& state);
+// The baud heading from baud1 and baud2 as they stand: DeriveSetupValues lays it, and so does a
+// run that prices at other bauds than the file's.
+void LayBaudHeading(ProgramState& state);
 // A rate text in dollars ("12.80") as thousandths of a dollar (12800).
 int32_t RateToThousandths(std::string_view rateText);
 
