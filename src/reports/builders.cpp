@@ -152,8 +152,13 @@ ReportRequest SettledRequest(const ReportSources& sources, const ReportRequest& 
   const bool dated = DatedRange(sources.store, earliest, latest);
   // An open side reaches the first or the last record, but never past the other side: a period
   // without records then runs from that side's day to itself.
-  if (IsOpenDay(settled.from)) settled.from = dated && !(settled.to < earliest) ? earliest : settled.to;
-  if (IsOpenDay(settled.to)) settled.to = dated && !(latest < settled.from) ? latest : settled.from;
+  if (IsOpenDay(request.from)) {
+    settled.from = dated && (IsOpenDay(request.to) || !(request.to < earliest)) ? earliest : request.to;
+  }
+  if (IsOpenDay(request.to)) settled.to = dated && !(latest < settled.from) ? latest : settled.from;
+  // Both sides open and no record dated: a period of no day, which takes nothing.
+  if (IsOpenDay(settled.from)) settled.from.fill('0');
+  if (IsOpenDay(settled.to)) settled.to.fill('0');
   return settled;
 }
 
