@@ -15,19 +15,21 @@ namespace {
 constexpr char kCsvLineEnd = '\n';
 
 // A field is quoted when it holds a comma, a quote or a line end; its quotes are doubled.
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+void AppendCsvField(std::string& csv, const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    csv += text;
+    return;
   }
-  quoted += '"';
-  return quoted;
+  csv += '"';
+  for (char c : text) {
+    if (c == '"') csv += '"';
+    csv += c;
+  }
+  csv += '"';
 }
 
 void AppendCsvRow(std::string& csv, const std::string& name, const ReportLine& line) {
-  csv += CsvField(name);
+  AppendCsvField(csv, name);
   for (const std::string& number : LineNumbers(line)) {
     csv += ',';
     csv += number;
@@ -61,13 +63,13 @@ std::string CsvReport(const FormatInput& input) {
 // The header and one row a record; no totals row.
 std::string CsvRecords(const FormatInput& input) {
   std::string csv;
-  csv.reserve((input.records.size() + 1) * 56);
+  csv.reserve((input.records.size() + 1) * 64);
   AppendCsvHeader(csv, kRecordFieldNames);
   for (const ListedRecord& listed : input.records) {
     const std::array<std::string, 8> fields = RecordFields(listed);
     for (size_t i = 0; i < fields.size(); ++i) {
       if (i > 0) csv += ',';
-      csv += CsvField(fields[i]);
+      AppendCsvField(csv, fields[i]);
     }
     csv += kCsvLineEnd;
   }

@@ -115,15 +115,16 @@ std::string LimitObject(const LimitCheck& limit) {
   return json;
 }
 
-// A listed record with the CSV's field names: texts as strings, free as true or false, the rest
-// as numbers.
-std::string JsonRecord(const ListedRecord& listed) {
+// A listed record with the CSV's field names, appended to the output: texts as strings, free as
+// true or false, the rest as numbers.
+void AppendJsonRecord(std::string& json, const ListedRecord& listed) {
   const std::array<std::string, 8> fields = RecordFields(listed);
-  std::string json = "{";
+  json += '{';
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) json += ", ";
-    json += JsonString(kRecordFieldNames[i]);
-    json += ": ";
+    json += '"';
+    json += kRecordFieldNames[i];
+    json += "\": ";
     if (i == kDateField || i == kTimeField || i == kForumField) {
       json += JsonString(fields[i]);
     } else if (i == kFreeField) {
@@ -133,21 +134,19 @@ std::string JsonRecord(const ListedRecord& listed) {
     }
   }
   json += '}';
-  return json;
 }
 
-// Items one a line, two blanks in from the member that holds them.
-template <typename Items, typename Write>
-std::string JsonArray(const Items& items, Write write) {
-  std::string json = "[";
+// Items one a line, two blanks in from the member that holds them, appended to the output.
+template <typename Items, typename Append>
+void AppendJsonArray(std::string& json, const Items& items, Append append) {
+  json += '[';
   bool first = true;
   for (const auto& item : items) {
     json += first ? "\n    " : ",\n    ";
-    json += write(item);
+    append(json, item);
     first = false;
   }
   json += first ? "]" : "\n  ]";
-  return json;
 }
 
 }  // namespace
@@ -163,9 +162,9 @@ std::string JsonReport(const FormatInput& input) {
   json += byForum ? "\"forums\"" : "\"months\"";
   json += ",\n  \"period\": " + PeriodObject(report);
   json += ",\n  \"setup\": " + SetupObject(input.setup);
-  json += ",\n  \"lines\": " + JsonArray(ShownLines(report, input.zeros), [](const ReportLine* line) {
-    return JsonLine(NameText(line->name), *line);
-  });
+  json += ",\n  \"lines\": ";
+  AppendJsonArray(json, ShownLines(report, input.zeros),
+                  [](std::string& out, const ReportLine* line) { out += JsonLine(NameText(line->name), *line); });
   json += ",\n  \"totals\": " + JsonLine(std::string(kTotalsRowName), report.totals());
   if (input.limit != nullptr) json += ",\n  \"limit\": " + LimitObject(*input.limit);
   json += ",\n  \"records\": " + std::to_string(input.store.RecordsHeld());
@@ -179,10 +178,13 @@ std::string JsonReport(const FormatInput& input) {
 // The listing as one object: "report": "records", the period and the setup as in a report, the
 // records in the store's order and their count.
 std::string JsonRecords(const FormatInput& input) {
-  std::string json = "{\n  \"report\": \"records\"";
+  std::string json;
+  json.reserve(input.records.size() * 150 + 512);
+  json += "{\n  \"report\": \"records\"";
   json += ",\n  \"period\": " + PeriodObject(input.report);
   json += ",\n  \"setup\": " + SetupObject(input.setup);
-  json += ",\n  \"records\": " + JsonArray(input.records, JsonRecord);
+  json += ",\n  \"records\": ";
+  AppendJsonArray(json, input.records, AppendJsonRecord);
   json += ",\n  \"count\": " + std::to_string(input.records.size());
   json += "\n}\n";
   return json;
