@@ -1,8 +1,10 @@
-// The four report builders over the full-size store (150 forums, so the CatchAll line is busy).
+// The report builders and the record listing over the full-size store (150 forums, so the
+// CatchAll line is busy).
 #include <benchmark/benchmark.h>
 
 #include "bench_rig.h"
 #include "reports/builders.h"
+#include "reports/record_listing.h"
 
 namespace tollix::bench {
 namespace {
@@ -26,11 +28,30 @@ void BM_BuildForumsForDay(benchmark::State& state) {
   RunBuilder(state, [](const ReportSources& s) { return BuildForumsForDay(s, 15, 3); });
 }
 void BM_BuildMonthsForYear(benchmark::State& state) { RunBuilder(state, BuildMonthsForYear); }
+void BM_BuildForumsForCycle(benchmark::State& state) {
+  RunBuilder(state, [](const ReportSources& s) { return BuildForumsForCycle(s, 3, 15); });
+}
+void BM_BuildMonthsByCycle(benchmark::State& state) {
+  RunBuilder(state, [](const ReportSources& s) { return BuildMonthsByCycle(s, 15); });
+}
+// The listing of every record, priced one by one.
+void BM_ListRecords(benchmark::State& state) {
+  BenchRig& rig = LoadedRig();
+  const ReportSources sources = SourcesOf(rig.state);
+  for (auto _ : state) {
+    const std::vector<ListedRecord> listed = ListRecords(sources, {.kind = ReportKind::ForumsByYear}, {});
+    benchmark::DoNotOptimize(listed.back().priced.cost);
+  }
+  state.SetItemsProcessed(state.iterations() * rig.state.ingest.store.count);
+}
 
 BENCHMARK(BM_BuildForumsByYear)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildForumsForMonth)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildForumsForDay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildMonthsForYear)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildForumsForCycle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildMonthsByCycle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListRecords)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tollix::bench

@@ -7,8 +7,19 @@ _tollix_report_options='
 --directory  dir     change to DIR first
 -f           format  the form of the report
 --format     format  the form of the report
---from       text    the first day of a period, YYYY-MM-DD
---to         text    the last day of a period, YYYY-MM-DD
+--from       text    the first day of a period, YYYY-MM-DD or YYYYMMDD
+--to         text    the last day of a period, YYYY-MM-DD or YYYYMMDD
+--cycle-day  text    months that start on day N of the month, 1 to 28
+--limit      text    a limit in dollars for the total or each month
+--zeros      -       every line, also those without minutes
+--forum      text    the records of this forum only
+--baud1      text    Baud 1 for this run
+--rate1      text    Rate 1 for this run, dollars an hour
+--baud2      text    Baud 2 for this run
+--rate2      text    Rate 2 for this run, dollars an hour
+--free       text    a free forum for this run, up to five
+--no-free    -       no free forum for this run
+--quiet      -       check: the findings only
 -h           -       show the help and exit
 --help       -       show the help and exit
 --version    -       show the version and exit
@@ -17,6 +28,7 @@ _tollix_report_options='
 _tollix_report_commands='
 forums  month,day  by forum for the year, a month or a day
 months  -          by month for the year
+records month,day  every record of the year, a month or a day
 check   -          what TOLLIX would read differently than meant
 '
 _tollix_report_formats='text print csv json chart'

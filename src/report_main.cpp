@@ -14,21 +14,18 @@
 #include "base/escaped_text.h"
 #include "console/console.h"
 #include "console/printer.h"
-#include "export/log_check.h"
 #include "export/quiet_terminal.h"
-#include "export/report_formats.h"
 #include "export/report_load.h"
 #include "export/report_options.h"
+#include "export/report_run.h"
 #include "platform/system.h"
 #include "program/program_state.h"
-#include "reports/builders.h"
 
 namespace {
 
 using namespace tollix;
 
 constexpr int kDone = 0;
-constexpr int kFindings = 1;
 constexpr int kWrongCommandLine = 2;
 constexpr int kSetupUnusable = 3;
 constexpr int kFailed = 4;
@@ -82,21 +79,10 @@ int Run(const ReportCommandLine& request) {
                  outcome.setupProblem.c_str());
     return kSetupUnusable;
   }
-  if (request.command == ReportCommand::Check) {
-    const CheckOutcome check = CheckLogs(*state);
-    for (const std::string& line : check.findings) Write(line + "\n");
-    for (const std::string& line : check.summaries) Write(line + "\n");
-    return Finish(check.findings.empty() ? kDone : kFindings);
-  }
-  for (const std::string& note : LoadNotes(*state, outcome)) std::fprintf(stderr, "tollix-report: %s\n", note.c_str());
-  const Report report = BuildReport(SourcesOf(*state), request.report);
-  Write(request.format->write({.report = report,
-                               .texts = state->texts,
-                               .setup = state->setup,
-                               .store = state->ingest.store,
-                               .limitReached = outcome.limitReached,
-                               .look = LookOfStandardOutput()}));
-  return Finish(kDone);
+  const RunOutput output = RunReportCommand(*state, outcome, request, LookOfStandardOutput());
+  for (const std::string& line : output.errors) std::fprintf(stderr, "tollix-report: %s\n", line.c_str());
+  Write(output.out);
+  return Finish(output.status);
 }
 
 }  // namespace

@@ -94,6 +94,10 @@ void DeriveSetupValues(SetupState& setup, ShellTexts& texts) {
   setup.rate1 = RateToThousandths(View(record.rate1Text));
   setup.rate2 = RateToThousandths(View(record.rate2Text));
   setup.freeForums = record.freeForum;
+  LayBaudHeading(setup, texts);
+}
+
+void LayBaudHeading(const SetupState& setup, ShellTexts& texts) {
   std::string& heading = texts.headingLines[heading::kBaudHeading];
   LayBaudIntoHeading(heading, kBaud1HeadingAt, setup.baud1);
   LayBaudIntoHeading(heading, kBaud2HeadingAt, setup.baud2);

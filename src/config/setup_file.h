@@ -25,6 +25,9 @@ void SaveSetup(ProgramState& state);
 // baud1, baud2, rate1, rate2 and the free forums from the record's texts, and the two bauds into
 // the baud heading line of the texts.
 void DeriveSetupValues(SetupState& setup, ShellTexts& texts);
+// The baud heading from baud1 and baud2 as they stand: DeriveSetupValues lays it, and so does a
+// run that prices at other bauds than the file's.
+void LayBaudHeading(const SetupState& setup, ShellTexts& texts);
 // A rate text in dollars ("12.80") as thousandths of a dollar (12800).
 int32_t RateToThousandths(std::string_view rateText);
 

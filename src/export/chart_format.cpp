@@ -43,7 +43,7 @@ std::string Bar(uint64_t units, bool utf8) {
 // its total dollars scaled to the largest, and the amount; the totals line last, its amount alone.
 std::string ChartReport(const FormatInput& input) {
   const ChartLook& look = input.look;
-  const std::vector<const ReportLine*> lines = ShownLines(input.report);
+  const std::vector<const ReportLine*> lines = ShownLines(input.report, input.zeros);
   uint64_t largest = 0;
   size_t amountWidth = 0;
   for (const ReportLine* line : lines) {

@@ -1,6 +1,7 @@
-// The JSON format of a built report, for scripts.
+// The JSON format of a built report and of the record listing, for scripts.
 #include <cstdio>
 
+#include "export/record_values.h"
 #include "export/report_formats.h"
 #include "export/report_values.h"
 
@@ -74,6 +75,10 @@ std::string PeriodObject(const Report& report) {
       period += "\"day\", \"month\": " + std::to_string(request.month) + ", \"day\": " + std::to_string(request.day);
       break;
     case ReportKind::ForumsForMonth: period += "\"month\", \"month\": " + std::to_string(request.month); break;
+    case ReportKind::ForumsForCycle:
+      period += "\"month\", \"month\": " + std::to_string(request.month) + ", \"cycle_day\": " + std::to_string(request.cycleDay);
+      break;
+    case ReportKind::MonthsByCycle: period += "\"year\", \"cycle_day\": " + std::to_string(request.cycleDay); break;
     case ReportKind::ForumsByYear:
     case ReportKind::MonthsForYear: period += "\"year\""; break;
   }
@@ -99,11 +104,56 @@ std::string SetupObject(const SetupState& setup) {
   return json;
 }
 
+// "limit": the limit in dollars and the names of the lines over it.
+std::string LimitObject(const LimitCheck& limit) {
+  std::string json = "{\"dollars\": " + CentsText(limit.cents) + ", \"over\": [";
+  for (size_t i = 0; i < limit.over.size(); ++i) {
+    if (i > 0) json += ", ";
+    json += JsonString(limit.over[i].name);
+  }
+  json += "]}";
+  return json;
+}
+
+// A listed record with the CSV's field names, appended to the output: texts as strings, free as
+// true or false, the rest as numbers.
+void AppendJsonRecord(std::string& json, const ListedRecord& listed) {
+  const std::array<std::string, 8> fields = RecordFields(listed);
+  json += '{';
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) json += ", ";
+    json += '"';
+    json += kRecordFieldNames[i];
+    json += "\": ";
+    if (i == kDateField || i == kTimeField || i == kForumField) {
+      json += JsonString(fields[i]);
+    } else if (i == kFreeField) {
+      json += listed.free ? "true" : "false";
+    } else {
+      json += fields[i];
+    }
+  }
+  json += '}';
+}
+
+// Items one a line, two blanks in from the member that holds them, appended to the output.
+template <typename Items, typename Append>
+void AppendJsonArray(std::string& json, const Items& items, Append append) {
+  json += '[';
+  bool first = true;
+  for (const auto& item : items) {
+    json += first ? "\n    " : ",\n    ";
+    append(json, item);
+    first = false;
+  }
+  json += first ? "]" : "\n  ]";
+}
+
 }  // namespace
 
 // One object: the report kind, the period, the setup's bauds, rates and free forums, the lines
-// and the totals (the CSV's fields, as numbers), the record count, the limit and whether the
-// limit was reached.
+// and the totals (the CSV's fields, as numbers), the --limit and the lines over it when it is
+// given, the record count, the store's limit and whether it was reached.
 std::string JsonReport(const FormatInput& input) {
   const Report& report = input.report;
   const bool byForum = IsForumReport(report.request.kind);
@@ -112,18 +162,30 @@ std::string JsonReport(const FormatInput& input) {
   json += byForum ? "\"forums\"" : "\"months\"";
   json += ",\n  \"period\": " + PeriodObject(report);
   json += ",\n  \"setup\": " + SetupObject(input.setup);
-  json += ",\n  \"lines\": [";
-  const std::vector<const ReportLine*> lines = ShownLines(report);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    json += i == 0 ? "\n    " : ",\n    ";
-    json += JsonLine(NameText(lines[i]->name), *lines[i]);
-  }
-  json += lines.empty() ? "]" : "\n  ]";
+  json += ",\n  \"lines\": ";
+  AppendJsonArray(json, ShownLines(report, input.zeros),
+                  [](std::string& out, const ReportLine* line) { out += JsonLine(NameText(line->name), *line); });
   json += ",\n  \"totals\": " + JsonLine(std::string(kTotalsRowName), report.totals());
+  if (input.limit != nullptr) json += ",\n  \"limit\": " + LimitObject(*input.limit);
   json += ",\n  \"records\": " + std::to_string(input.store.RecordsHeld());
   json += ",\n  \"record_limit\": " + std::to_string(input.store.limit);
   json += ",\n  \"limit_reached\": ";
   json += input.limitReached ? "true" : "false";
+  json += "\n}\n";
+  return json;
+}
+
+// The listing as one object: "report": "records", the period and the setup as in a report, the
+// records in the store's order and their count.
+std::string JsonRecords(const FormatInput& input) {
+  std::string json;
+  json.reserve(input.records.size() * 150 + 512);
+  json += "{\n  \"report\": \"records\"";
+  json += ",\n  \"period\": " + PeriodObject(input.report);
+  json += ",\n  \"setup\": " + SetupObject(input.setup);
+  json += ",\n  \"records\": ";
+  AppendJsonArray(json, input.records, AppendJsonRecord);
+  json += ",\n  \"count\": " + std::to_string(input.records.size());
   json += "\n}\n";
   return json;
 }

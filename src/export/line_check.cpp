@@ -12,22 +12,27 @@ namespace tollix {
 
 namespace {
 
-enum Finding { kFewFields, kEmptyField, kBlankField, kBadDate, kNoSuchDay, kOtherMonth,
-               kBadTime, kBadBaud, kOtherBaud, kBadMinutes, kNegativeMinutes, kTooManyMinutes };
+enum Finding { kFewFields, kManyFields, kEmptyField, kBlankField, kBadDate, kNoSuchDay, kOtherMonth, kBadTime,
+               kLongTime, kBadBaud, kWideBaud, kBadMinutes, kNegativeMinutes, kTooManyMinutes, kLongForum,
+               kTabInForum };
 
 constexpr std::string_view kMessages[] = {
-    "{} fields, six expected: the missing ones are read as empty",
+    "{}, six expected: the missing ones are read as empty",
+    "{}, six expected: those after the sixth are not read",
     "field {} ({}) is empty: it and the fields after it are read as empty",
     "field {} ({}) holds only blanks: read as empty",
     "date {} is not MM-DD-YYYY",
     "date {} has no such month or day",
     "date {} is not of this log's month ({})",
     "time {} gives {}, not HHMMSS",
+    "time {} is longer than a mark and HH:MM:SS: read as {}",
     "baud {} is not a number: read as {}",
-    "baud {} is neither Baud 1 ({}) nor Baud 2 ({}): priced at Rate 2",
+    "baud {} is more than 65535: read as {}",
     "minutes {} are not a number with one decimal, such as 12.3: {}",
     "minutes {} are below 0: counted as 0.0",
     "minutes {} are more than a record holds (3276.7): {}",
+    "forum {} is longer than 8 characters: read as {}",
+    "forum {} holds a TAB, which is kept as a character of the name",
 };
 
 constexpr std::string_view kFieldNames[] = {"", "date", "baud", "time", "not used", "minutes", "forum"};
@@ -35,6 +40,8 @@ constexpr std::string_view kMonthNames[] = {"", "JAN", "FEB", "MAR", "APR", "MAY
                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr int kDaysInMonth[] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};  // February of a leap year
 constexpr size_t kQuotedBytes = 24;
+constexpr size_t kTimeFieldLength = 9;  // a mark, then HH:MM:SS
+constexpr int64_t kHighestBaud = 65535;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -44,6 +51,10 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
 }
+
+// The line up to a line feed or a Ctrl-Z in it: what they join to the line is told by their own
+// findings, not again as fields too many or a name too long.
+std::string_view UpToJoin(std::string_view text) { return text.substr(0, text.find_first_of("\n\x1A")); }
 
 // Every comma-separated part of the line, however many.
 std::vector<std::string_view> Parts(std::string_view text) {
@@ -76,8 +87,15 @@ void CheckDate(LineCheck& check, std::string_view date, int month) {
 void CheckTime(LineCheck& check, std::string_view time, const UsageRecord& record) {
   const std::string_view text(record.timeText.data(), record.timeText.size());
   const bool digits = std::all_of(text.begin(), text.end(), IsDigit);
-  if (digits && TwoDigits(text, 0) < 24 && TwoDigits(text, 2) < 60 && TwoDigits(text, 4) < 60) return;
-  Add(check, kBadTime, {Quoted(time), Quoted(text)});
+  if (!digits || TwoDigits(text, 0) >= 24 || TwoDigits(text, 2) >= 60 || TwoDigits(text, 4) >= 60) {
+    return Add(check, kBadTime, {Quoted(time), Quoted(text)});
+  }
+  // The time is cut from the field's second, third, fifth and sixth bytes and its last two.
+  const std::string_view field = WithoutTrailingBlanks(time);
+  if (field.size() > kTimeFieldLength) {
+    const std::string kept{text[0], text[1], ':', text[2], text[3], ':', text[4], text[5]};
+    Add(check, kLongTime, {Quoted(time), kept});
+  }
 }
 
 void CheckBaud(LineCheck& check, std::string_view baud, const UsageRecord& record, const SetupState& setup) {
@@ -87,8 +105,21 @@ void CheckBaud(LineCheck& check, std::string_view baud, const UsageRecord& recor
   const auto unsignedBaud = [](int16_t value) { return std::to_string(static_cast<uint16_t>(value)); };
   const int16_t read = record.baud.Get();
   if (!number) return Add(check, kBadBaud, {Quoted(baud), unsignedBaud(read)});
-  if (read == setup.baud1 || read == setup.baud2) return;
-  Add(check, kOtherBaud, {std::string(text), unsignedBaud(setup.baud1), unsignedBaud(setup.baud2)});
+  int64_t written = 0;
+  for (char c : text) {
+    if (IsDigit(c) && written <= kHighestBaud) written = written * 10 + (c - '0');
+  }
+  if (written > kHighestBaud) return Add(check, kWideBaud, {Quoted(baud), unsignedBaud(read)});
+  if (read != setup.baud1 && read != setup.baud2) check.otherBaud = static_cast<uint16_t>(read);
+}
+
+void CheckForum(LineCheck& check, std::string_view forum, const UsageRecord& record) {
+  const std::string_view text = WithoutTrailingBlanks(forum);
+  const std::string_view kept = WithoutTrailingBlanks(std::string_view(record.forumName.data(), record.forumName.size()));
+  if (text.substr(0, record.forumName.size()).find('\t') != std::string_view::npos) {
+    Add(check, kTabInForum, {Quoted(text)});
+  }
+  if (text.size() > record.forumName.size()) Add(check, kLongForum, {Quoted(text), Quoted(kept)});
 }
 
 // Digits, a point and one digit: "12.3", ".5".
@@ -127,6 +158,10 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string_vie
   return filled;
 }
 
+std::string Counted(uint64_t count, std::string_view singular, std::string_view plural) {
+  return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
+}
+
 std::string Quoted(std::string_view text) {
   const bool cut = text.size() > kQuotedBytes;
   std::string quoted(1, '"');
@@ -148,7 +183,10 @@ LineCheck CheckLogLine(std::string_view text, int month, const SetupState& setup
       reached = k - 1;
     }
   }
-  if (reached == parts.size() && reached < 6) Add(check, kFewFields, {std::to_string(reached)});
+  if (reached == parts.size() && reached < 6) Add(check, kFewFields, {Counted(reached, "field", "fields")});
+  if (const size_t own = Parts(UpToJoin(text)).size(); reached == 6 && own > 6) {
+    Add(check, kManyFields, {Counted(own, "field", "fields")});
+  }
   for (size_t k = 1; k <= reached; ++k) {
     if (k != 4 && fields[k].empty()) Add(check, kBlankField, {std::to_string(k), kFieldNames[k]});
   }
@@ -157,6 +195,7 @@ LineCheck CheckLogLine(std::string_view text, int month, const SetupState& setup
   if (present(2)) CheckBaud(check, fields[2], record, setup);
   if (present(3)) CheckTime(check, fields[3], record);
   if (present(5)) CheckMinutes(check, fields[5], record);
+  if (present(6)) CheckForum(check, UpToJoin(fields[6]), record);
   return check;
 }
 

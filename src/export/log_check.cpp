@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <map>
 #include <set>
 
 #include "export/check_reader.h"
 #include "export/line_check.h"
 #include "export/report_values.h"
+#include "export/utf8_text.h"
 #include "ingest/forum_table.h"
 #include "ingest/log_lines.h"
 #include "ingest/log_record.h"
@@ -19,13 +21,14 @@ namespace tollix {
 namespace {
 
 enum Finding { kCaseOnly, kShadowed, kNotAFile, kLfOnly, kBareLineFeed, kOverLong, kCtrlZInside, kCtrlZTail,
-               kOtherYear, kBeyondForums, kRecordLimit, kReadFailed, kNoLogs };
+               kOtherYear, kBeyondForums, kRecordLimit, kReadFailed, kNoLogs, kByteOrderMark, kUtf8Text };
 
 constexpr std::string_view kMessages[] = {
     "found only without regard to case: read as {}",
     "not read: {} is read instead",
     "not an ordinary file: nothing is read from it",
-    "line ends are LF without CR: the whole log is read as one line",
+    "line ends are LF without CR: the whole log is read as one line (convert the line ends to CR LF, "
+    "for example with unix2dos)",
     "a line feed without a carriage return: read as part of this line, with the line after it",
     "longer than 4,094 bytes ({} bytes): gives no record",
     "Ctrl-Z before the end of the log: read as a character of this line, and the reading goes on",
@@ -35,13 +38,26 @@ constexpr std::string_view kMessages[] = {
     "the record limit ({}) is reached: this line and all after it, in this log and the later ones, are not read",
     "cannot be read past this line: the rest of the log is not read",
     "no logs: none of AUTOSIG.JAN to AUTOSIG.DEC is here",
+    "a UTF-8 byte order mark: TOLLIX reads code page 437 and takes it for {} at the start of the date "
+    "(save the log without the mark)",
+    "UTF-8 text: TOLLIX reads code page 437 and takes \"{}\" for {} {} (the first such line of this log)",
 };
+
+constexpr std::string_view kOtherBaudNote = "baud {} is neither Baud 1 ({}) nor Baud 2 ({}): {}, priced at Rate 2";
+constexpr char32_t kByteOrderMarkCharacter = U'\uFEFF';
 
 constexpr char kCtrlZ = '\x1A';
 
 struct Located {
   uint32_t line;
-  std::string text;  // "FILE:LINE: message"
+  std::string text;  // "FILE:LINE: message", or "FILE:LINE: note: " for a note of a baud
+  bool note = false;
+  int baud = -1;  // a note whose message waits for the count of its baud over all logs
+};
+
+// The diagnostics of all files, in order, with the notes whose counts come last.
+struct Staged {
+  std::vector<Located> diagnostics;
 };
 
 // The findings of one file, kept in line order.
@@ -52,11 +68,14 @@ class FileFindings {
     AddMessage(line, Fill(kMessages[finding], texts));
   }
   void AddMessage(uint32_t line, const std::string& message) {
-    found_.push_back({line, file_ + ":" + std::to_string(line) + ": " + message});
+    found_.push_back({line, Prefix(line) + message});
   }
-  void MoveTo(std::vector<std::string>& findings) {
+  // The note of a baud of neither class, at its first place; its message is written once every
+  // log is read.
+  void AddBaudNote(uint32_t line, uint16_t baud) { found_.push_back({line, Prefix(line) + "note: ", true, baud}); }
+  void MoveTo(Staged& staged) {
     std::stable_sort(found_.begin(), found_.end(), [](const Located& a, const Located& b) { return a.line < b.line; });
-    for (Located& located : found_) findings.push_back(std::move(located.text));
+    for (Located& located : found_) staged.diagnostics.push_back(std::move(located));
     found_.clear();
   }
   void MoveTo(FileFindings& other) {
@@ -65,6 +84,8 @@ class FileFindings {
   }
 
  private:
+  std::string Prefix(uint32_t line) const { return file_ + ":" + std::to_string(line) + ": "; }
+
   std::string file_;
   std::vector<Located> found_;
 };
@@ -81,8 +102,7 @@ std::vector<std::string> DirectoryNames() {
 
 // The name the program finds the file by, when it differs from its own upper-case name, and the
 // other entries of the same name but for case, which the program never reads.
-void AddNameFindings(const std::vector<std::string>& entries, const std::string& programName,
-                     std::vector<std::string>& findings) {
+void AddNameFindings(const std::vector<std::string>& entries, const std::string& programName, Staged& findings) {
   const std::string found = FindFileName(programName);
   for (const std::string& entry : entries) {
     if (!SameNameIgnoringCase(entry, programName) || entry == programName) continue;
@@ -96,12 +116,43 @@ void AddNameFindings(const std::vector<std::string>& entries, const std::string&
   }
 }
 
-// What is said once for the whole check: the first year met, the forums already named.
+// What is said once for the whole check: the first year met, the forums already named, and how
+// many records have each baud of neither class.
 struct Seen {
   int firstYear = 0;
   std::set<int> otherYears;
   std::set<Name8> beyondForums;
+  std::map<uint16_t, uint64_t> otherBauds;
 };
+
+// The first character written in UTF-8 beyond ASCII from `from` on, as the bytes that hold it;
+// empty when there is none. The decoding itself is DecodeUtf8's alone.
+std::string_view FirstUtf8Character(std::string_view text, size_t from) {
+  for (size_t at = from; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) continue;
+    const Utf8Character character = DecodeUtf8(text, at);
+    if (character.length > 1) return text.substr(at, character.length);
+  }
+  return {};
+}
+
+// A log's first line that starts with a byte order mark, and its first line with other UTF-8
+// text: both said once a log.
+void CheckEncoding(std::string_view text, uint32_t number, bool& utf8Seen, FileFindings& findings) {
+  size_t from = 0;
+  if (number == 1) {
+    const Utf8Character first = DecodeUtf8(text, 0);
+    if (first.code == kByteOrderMarkCharacter && first.length > 1) {
+      findings.Add(number, kByteOrderMark, {Quoted(text.substr(0, first.length))});
+      from = first.length;
+    }
+  }
+  if (utf8Seen) return;
+  const std::string_view character = FirstUtf8Character(text, from);
+  if (character.empty()) return;
+  utf8Seen = true;
+  findings.Add(number, kUtf8Text, {character, Counted(character.size(), "character", "characters"), Quoted(character)});
+}
 
 // What the check says of a line that gives a record, besides its fields: its year and its forum.
 void CheckRecordLine(const ProgramState& state, std::string_view text, uint32_t number, int year, Seen& seen,
@@ -121,17 +172,18 @@ void CheckRecordLine(const ProgramState& state, std::string_view text, uint32_t 
 }
 
 // One log, line by line as the program reads it; true when the record limit stopped the reading.
-bool CheckMonth(const ProgramState& state, int month, Seen& seen, CheckOutcome& outcome) {
+bool CheckMonth(const ProgramState& state, int month, Seen& seen, Staged& staged, CheckOutcome& outcome) {
   const std::string found = FindFileName(state.ingest.logFileNames[static_cast<size_t>(month)]);
   FileFindings findings(found);
   FileFindings lineFeeds(found);
   CheckLineReader reader;
   if (!reader.Open(found)) {
     findings.Add(1, kNotAFile);
-    findings.MoveTo(outcome.findings);
+    findings.MoveTo(staged);
     outcome.summaries.push_back(found + ": 0 records");
     return false;
   }
+  bool utf8Seen = false;
   const UsageStore& store = state.ingest.store;
   const bool stopsHere = store.stopReading && store.stopMonth == month;
   bool stopped = false;
@@ -147,6 +199,7 @@ bool CheckMonth(const ProgramState& state, int month, Seen& seen, CheckOutcome& 
     if (line.last && line.textAfterCtrlZ) findings.Add(line.number, kCtrlZTail);
     if (!line.last && text.find(kCtrlZ) != std::string_view::npos) findings.Add(line.number, kCtrlZInside);
     if (text.find('\n') != std::string_view::npos) lineFeeds.Add(line.number, kBareLineFeed);
+    CheckEncoding(text, line.number, utf8Seen, findings);
     if (IsBlankLogLine(text)) continue;
     if (stopsHere && line.number == store.stopLine) {
       findings.Add(line.number, kRecordLimit, {std::to_string(store.limit)});
@@ -157,6 +210,7 @@ bool CheckMonth(const ProgramState& state, int month, Seen& seen, CheckOutcome& 
     const LineCheck check = CheckLogLine(text, month, state.setup);
     for (const std::string& message : check.findings) findings.AddMessage(line.number, message);
     CheckRecordLine(state, text, line.number, check.year, seen, findings);
+    if (check.otherBaud && seen.otherBauds[*check.otherBaud]++ == 0) findings.AddBaudNote(line.number, *check.otherBaud);
   }
   if (!stopped && reader.readFailed()) findings.Add(lastLine, kReadFailed);
   // A log without a single CR is one line to the program: that says it all, line by line.
@@ -165,8 +219,8 @@ bool CheckMonth(const ProgramState& state, int month, Seen& seen, CheckOutcome& 
   } else {
     lineFeeds.MoveTo(findings);
   }
-  findings.MoveTo(outcome.findings);
-  outcome.summaries.push_back(found + ": " + std::to_string(records) + " records");
+  findings.MoveTo(staged);
+  outcome.summaries.push_back(found + ": " + Counted(records, "record", "records"));
   return stopped;
 }
 
@@ -174,19 +228,34 @@ bool CheckMonth(const ProgramState& state, int month, Seen& seen, CheckOutcome& 
 
 CheckOutcome CheckLogs(const ProgramState& state) {
   CheckOutcome outcome;
+  Staged staged;
   const std::vector<std::string> entries = DirectoryNames();
-  AddNameFindings(entries, state.setup.setupFileName, outcome.findings);
+  AddNameFindings(entries, state.setup.setupFileName, staged);
   Seen seen;
   bool anyLog = false;
   for (int month = 1; month <= 12; ++month) {
     const std::string& name = state.ingest.logFileNames[static_cast<size_t>(month)];
-    AddNameFindings(entries, name, outcome.findings);
+    AddNameFindings(entries, name, staged);
     if (!FileExists(name.c_str())) continue;
     anyLog = true;
-    if (CheckMonth(state, month, seen, outcome)) break;
+    if (CheckMonth(state, month, seen, staged, outcome)) break;
   }
-  if (!anyLog) outcome.findings.emplace_back(kMessages[kNoLogs]);
+  if (!anyLog) staged.diagnostics.push_back({0, std::string(kMessages[kNoLogs])});
+  const auto baudText = [](int16_t baud) { return std::to_string(static_cast<uint16_t>(baud)); };
+  for (Located& located : staged.diagnostics) {
+    if (located.baud >= 0) {
+      const auto baud = static_cast<uint16_t>(located.baud);
+      located.text += Fill(kOtherBaudNote, {std::to_string(baud), baudText(state.setup.baud1), baudText(state.setup.baud2),
+                                            Counted(seen.otherBauds[baud], "record", "records")});
+    }
+    (located.note ? outcome.notes : outcome.findings) += 1;
+    outcome.diagnostics.push_back({std::move(located.text), located.note});
+  }
   return outcome;
+}
+
+std::string CountLine(const CheckOutcome& outcome) {
+  return Counted(outcome.findings, "finding", "findings") + ", " + Counted(outcome.notes, "note", "notes");
 }
 
 }  // namespace tollix

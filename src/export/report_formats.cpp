@@ -1,7 +1,7 @@
 // The table of tollix-report's formats.
 #include "export/report_formats.h"
 
-#include <iterator>
+#include <vector>
 
 namespace tollix {
 
@@ -11,15 +11,18 @@ std::string PrintReportBytes(const FormatInput& input);
 std::string CsvReport(const FormatInput& input);
 std::string JsonReport(const FormatInput& input);
 std::string ChartReport(const FormatInput& input);
+std::string TextRecords(const FormatInput& input);
+std::string CsvRecords(const FormatInput& input);
+std::string JsonRecords(const FormatInput& input);
 
 namespace {
 
 constexpr ReportFormat kFormats[] = {
-    {"text", "the report as on the screen (the default)", TextReport},
-    {"print", "the bytes TOLLIX prints to TOLLIX.PRN, for lp", PrintReportBytes},
-    {"csv", "one row a line, the totals row last", CsvReport},
-    {"json", "one object: the period, setup, lines and totals", JsonReport},
-    {"chart", "a bar of the dollars of each line", ChartReport},
+    {"text", "the report as on the screen (the default)", TextReport, TextRecords},
+    {"print", "the bytes TOLLIX prints to TOLLIX.PRN, for lp", PrintReportBytes, nullptr},
+    {"csv", "one row a line, the totals row last", CsvReport, CsvRecords},
+    {"json", "one object: period, setup, lines, totals", JsonReport, JsonRecords},
+    {"chart", "a bar of the dollars of each line", ChartReport, nullptr},
 };
 
 }  // namespace
@@ -33,13 +36,17 @@ const ReportFormat* FindReportFormat(std::string_view name) {
   return nullptr;
 }
 
-std::string FormatNames() {
-  std::string names;
-  for (size_t i = 0; i < std::size(kFormats); ++i) {
-    if (i > 0) names += i + 1 == std::size(kFormats) ? " or " : ", ";
-    names += kFormats[i].name;
+std::string FormatNames(bool records) {
+  std::vector<std::string_view> names;
+  for (const ReportFormat& format : kFormats) {
+    if (!records || format.writeRecords != nullptr) names.push_back(format.name);
   }
-  return names;
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
+    list += names[i];
+  }
+  return list;
 }
 
 }  // namespace tollix

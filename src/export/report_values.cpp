@@ -38,11 +38,15 @@ std::string DollarsText(int64_t cost) {
   return WithPoint((positive + 50) / 100, 2);
 }
 
-std::vector<const ReportLine*> ShownLines(const Report& report) {
+std::vector<const ReportLine*> ShownLines(const Report& report, bool zeros) {
+  // The forum table is full when it fills every report line; CatchAll then holds the forums
+  // beyond it.
+  const bool catchAllHoldsForums = report.LastLine() == kReportLineCount - 1;
   std::vector<const ReportLine*> shown;
   for (int k = 1; k <= report.LastLine(); ++k) {
     const ReportLine& line = report.lines[static_cast<size_t>(k)];
-    if (HasMinutes(line)) shown.push_back(&line);
+    const bool catchAll = IsForumReport(report.request.kind) && k == 1;
+    if (HasMinutes(line) || (zeros && (!catchAll || catchAllHoldsForums))) shown.push_back(&line);
   }
   return shown;
 }

@@ -12,14 +12,15 @@
 #include "model/usage_record.h"
 #include "base/numbers.h"
 #include "reports/pricing.h"
+#include "reports/record_selection.h"
 #include "reports/report_label.h"
 
 namespace tollix {
 
 namespace {
 
-constexpr size_t kMonthAt = 4;  // the month is characters 5 and 6 of the date text, the day 7 and 8
-constexpr int kMonthCount = 12;
+using selection::kMonthAt;
+using selection::kMonthCount;
 
 // A report of the kind asked, its label set and its lines blank.
 Report BlankReport(const ReportSources& sources, const ReportRequest& request) {
@@ -28,13 +29,6 @@ Report BlankReport(const ReportSources& sources, const ReportRequest& request) {
   report.label = PeriodLabel(request, sources.monthNames);
   ClearReportLines(report.lines);
   return report;
-}
-
-// Two digits with a leading zero, from the three-wide number field with its blanks made "0".
-std::string TwoDigitKey(int value) {
-  std::string field = PaddedNumberField(value, kMask3);
-  std::replace(field.begin(), field.end(), ' ', '0');
-  return field.substr(field.size() - 2);
 }
 
 // Records 1 to count as one range. The walk holds its own pointer: the pricing writes record
@@ -77,19 +71,60 @@ void AddForumRecords(const ReportSources& sources, ReportLines& lines, Take take
   run.AddTo(lines, line, prices);
 }
 
-template <typename Take>
-Report ForumReport(const ReportSources& sources, const ReportRequest& request, Take take) {
+// The forum report of the request, whose period is settled, on the records its period takes.
+Report ForumReport(const ReportSources& sources, const ReportRequest& request) {
   Report report = BlankReport(sources, request);
-  AddForumRecords(sources, report.lines, take);
+  WithSelection(request, [&](const auto& take) { AddForumRecords(sources, report.lines, take); });
   NameReportLines(report, sources.forums, sources.monthNames);
   return report;
 }
 
-bool SameTwo(const UsageRecord& record, size_t at, const std::string& key) {
-  return record.dateText[at] == key[0] && record.dateText[at + 1] == key[1];
+// Adds every record to the line `lineOf` gives it (0: the totals alone), in runs of one forum
+// (for the prices) and one line; the sort by forum and date makes both runs long. The line is
+// found again only where `keyOf`, the part of the date it depends on, changes.
+template <typename KeyOf, typename LineOf>
+void AddMonthRecords(const ReportSources& sources, ReportLines& lines, KeyOf keyOf, LineOf lineOf) {
+  const RecordRange records = StoredRecords(sources.store);
+  for (UsageRecord* at = records.first; at != records.last;) {
+    const uint64_t name = NameWord(*at);
+    const ForumPrices prices = PricesForForum(sources.setup, at->forumName);
+    UsageRun run;
+    int runLine = 0;
+    uint64_t runKey = ~keyOf(*at);
+    for (; at != records.last && NameWord(*at) == name; ++at) {
+      if (const uint64_t key = keyOf(*at); key != runKey) {
+        runKey = key;
+        if (const int line = lineOf(*at); line != runLine) {
+          run.AddTo(lines, runLine, prices);
+          runLine = line;
+        }
+      }
+      run.Add(*at, prices.baud1);
+    }
+    run.AddTo(lines, runLine, prices);
+  }
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// The bytes of the date text from `at` on, as one number for telling them apart.
+template <size_t Length>
+uint64_t DateBytes(const UsageRecord& record, size_t at) {
+  uint64_t bytes = 0;
+  std::memcpy(&bytes, &record.dateText[at], Length);
+  return bytes;
+}
+
+// The earliest and the latest date text of eight digits in the store; false when there is none.
+bool DatedRange(const UsageStore& store, DayText& earliest, DayText& latest) {
+  bool any = false;
+  for (size_t r = 1; r <= store.RecordsHeld(); ++r) {
+    const DayText& date = store.records[r].dateText;
+    if (!selection::IsDigitDate(date)) continue;
+    if (!any || date < earliest) earliest = date;
+    if (!any || latest < date) latest = date;
+    any = true;
+  }
+  return any;
+}
 
 }  // namespace
 
@@ -108,68 +143,83 @@ void NameReportLines(Report& report, const ForumTable& forums, const std::array<
   }
 }
 
+ReportRequest SettledRequest(const ReportSources& sources, const ReportRequest& request) {
+  ReportRequest settled = request;
+  if (request.kind != ReportKind::ForumsForPeriod || (!IsOpenDay(request.from) && !IsOpenDay(request.to))) {
+    return settled;
+  }
+  DayText earliest{}, latest{};
+  const bool dated = DatedRange(sources.store, earliest, latest);
+  // An open side reaches the first or the last record, but never past the other side: a period
+  // without records then runs from that side's day to itself.
+  if (IsOpenDay(request.from)) {
+    settled.from = dated && (IsOpenDay(request.to) || !(request.to < earliest)) ? earliest : request.to;
+  }
+  if (IsOpenDay(request.to)) settled.to = dated && !(latest < settled.from) ? latest : settled.from;
+  // Both sides open and no record dated: a period of no day, which takes nothing.
+  if (IsOpenDay(settled.from)) settled.from.fill('0');
+  if (IsOpenDay(settled.to)) settled.to.fill('0');
+  return settled;
+}
+
 Report BuildReport(const ReportSources& sources, const ReportRequest& request) {
   switch (request.kind) {
     case ReportKind::ForumsForMonth: return BuildForumsForMonth(sources, request.month);
     case ReportKind::ForumsForDay: return BuildForumsForDay(sources, request.day, request.month);
     case ReportKind::MonthsForYear: return BuildMonthsForYear(sources);
     case ReportKind::ForumsForPeriod: return BuildForumsForPeriod(sources, request.from, request.to);
+    case ReportKind::ForumsForCycle: return BuildForumsForCycle(sources, request.month, request.cycleDay);
+    case ReportKind::MonthsByCycle: return BuildMonthsByCycle(sources, request.cycleDay);
     case ReportKind::ForumsByYear: break;
   }
   return BuildForumsByYear(sources);
 }
 
 Report BuildForumsByYear(const ReportSources& sources) {
-  return ForumReport(sources, {.kind = ReportKind::ForumsByYear}, [](const UsageRecord&) { return true; });
+  return ForumReport(sources, {.kind = ReportKind::ForumsByYear});
 }
 
 Report BuildForumsForMonth(const ReportSources& sources, int month) {
-  const std::string monthKey = TwoDigitKey(month);
-  return ForumReport(sources, {.kind = ReportKind::ForumsForMonth, .month = month},
-                     [&](const UsageRecord& record) { return SameTwo(record, kMonthAt, monthKey); });
+  return ForumReport(sources, {.kind = ReportKind::ForumsForMonth, .month = month});
 }
 
 Report BuildForumsForDay(const ReportSources& sources, int day, int month) {
-  const std::string monthKey = TwoDigitKey(month);
-  const std::string dayKey = TwoDigitKey(day);
-  return ForumReport(sources, {.kind = ReportKind::ForumsForDay, .month = month, .day = day},
-                     [&](const UsageRecord& record) {
-                       return SameTwo(record, kMonthAt, monthKey) && SameTwo(record, kMonthAt + 2, dayKey);
-                     });
+  return ForumReport(sources, {.kind = ReportKind::ForumsForDay, .month = month, .day = day});
 }
 
 Report BuildForumsForPeriod(const ReportSources& sources, const DayText& from, const DayText& to) {
-  return ForumReport(sources, {.kind = ReportKind::ForumsForPeriod, .from = from, .to = to},
-                     [&](const UsageRecord& record) {
-                       const DayText& date = record.dateText;
-                       return std::all_of(date.begin(), date.end(), IsDigit) && !(date < from) && !(to < date);
-                     });
+  return ForumReport(sources, SettledRequest(sources, {.kind = ReportKind::ForumsForPeriod, .from = from, .to = to}));
+}
+
+Report BuildForumsForCycle(const ReportSources& sources, int month, int cycleDay) {
+  return ForumReport(sources, {.kind = ReportKind::ForumsForCycle, .month = month, .cycleDay = cycleDay});
 }
 
 Report BuildMonthsForYear(const ReportSources& sources) {
   Report report = BlankReport(sources, {.kind = ReportKind::MonthsForYear});
-  const RecordRange records = StoredRecords(sources.store);
-  // A run is the records of one forum (for the prices) and one month text (for the line); the
-  // sort by forum and date makes both runs long.
-  for (UsageRecord* at = records.first; at != records.last;) {
-    const uint64_t name = NameWord(*at);
-    const ForumPrices prices = PricesForForum(sources.setup, at->forumName);
-    while (at != records.last && NameWord(*at) == name) {
-      uint16_t month;
-      std::memcpy(&month, &at->dateText[kMonthAt], sizeof month);
-      const int number = ReadWholeNumber(std::string_view(&at->dateText[kMonthAt], 2));
-      // A date without a month from 1 to 12 belongs to no line but still counts in the totals.
-      const int line = number >= 1 && number <= kMonthCount ? number : 0;
-      UsageRun run;
-      for (; at != records.last; ++at) {
-        uint16_t next;
-        std::memcpy(&next, &at->dateText[kMonthAt], sizeof next);
-        if (((NameWord(*at) ^ name) | (next ^ month)) != 0) break;
-        run.Add(*at, prices.baud1);
-      }
-      run.AddTo(report.lines, line, prices);
-    }
+  AddMonthRecords(
+      sources, report.lines, [](const UsageRecord& record) { return DateBytes<2>(record, kMonthAt); },
+      [](const UsageRecord& record) {
+        // A date without a month from 1 to 12 belongs to no line but still counts in the totals.
+        const int number = ReadWholeNumber(std::string_view(&record.dateText[kMonthAt], 2));
+        return number >= 1 && number <= kMonthCount ? number : 0;
+      });
+  NameReportLines(report, sources.forums, sources.monthNames);
+  return report;
+}
+
+Report BuildMonthsByCycle(const ReportSources& sources, int cycleDay) {
+  if (cycleDay <= 1) {
+    // Cycles that start on the 1st are the calendar months, read as the months report reads them.
+    Report report = BuildMonthsForYear(sources);
+    report.request = {.kind = ReportKind::MonthsByCycle, .cycleDay = cycleDay};
+    return report;
   }
+  Report report = BlankReport(sources, {.kind = ReportKind::MonthsByCycle, .cycleDay = cycleDay});
+  // A record of no cycle counts in the totals alone, as one of no month does in the months report.
+  AddMonthRecords(
+      sources, report.lines, [](const UsageRecord& record) { return DateBytes<8>(record, 0); },
+      [cycleDay](const UsageRecord& record) { return CycleOf(record, cycleDay); });
   NameReportLines(report, sources.forums, sources.monthNames);
   return report;
 }

@@ -33,7 +33,18 @@ Report BuildForumsForMonth(const ReportSources& sources, int month);
 Report BuildForumsForDay(const ReportSources& sources, int day, int month);
 Report BuildMonthsForYear(const ReportSources& sources);
 // Forums from one day to another, both included: every record whose date text is eight digits
-// between the two.
+// between the two. An open side (kOpenDay) is settled first, as SettledRequest settles it.
 Report BuildForumsForPeriod(const ReportSources& sources, const DayText& from, const DayText& to);
+// Forums for the cycle of the month that starts on cycleDay (1-28) and ends the day before it
+// in the next month; a cycle of day 1 is the calendar month.
+Report BuildForumsForCycle(const ReportSources& sources, int month, int cycleDay);
+// One line for each cycle of the year, named after the month it starts in; records of no cycle
+// count in the totals alone.
+Report BuildMonthsByCycle(const ReportSources& sources, int cycleDay);
+
+// The request with a period's open side settled: from the earliest, or to the latest, date text
+// of eight digits in the store, but never past the other side (a period without records runs
+// from that side's day to itself). Other requests come back as they are.
+ReportRequest SettledRequest(const ReportSources& sources, const ReportRequest& request);
 
 }  // namespace tollix

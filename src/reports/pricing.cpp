@@ -27,7 +27,7 @@ bool IsFreeForum(const SetupState& setup, const Name8& forumName) {
 
 ForumPrices PricesForForum(const SetupState& setup, const Name8& forumName) {
   const bool free = IsFreeForum(setup, forumName);
-  return ForumPrices{setup.baud1, PriceOfTenth(free ? 0 : setup.rate1), PriceOfTenth(free ? 0 : setup.rate2)};
+  return ForumPrices{setup.baud1, PriceOfTenth(free ? 0 : setup.rate1), PriceOfTenth(free ? 0 : setup.rate2), free};
 }
 
 void AddUsage(ReportLines& lines, UsageStore& store, const SetupState& setup, int recordIndex, int lineIndex) {

@@ -33,6 +33,7 @@ struct ForumPrices {
   int16_t baud1 = 0;
   int64_t price1 = 0;
   int64_t price2 = 0;
+  bool free = false;
 };
 ForumPrices PricesForForum(const SetupState& setup, const Name8& forumName);
 
@@ -42,6 +43,22 @@ inline int16_t TakeMinutes(UsageRecord& record) {
   if (minutes >= 0) return minutes;
   record.minutes.Set(0);
   return 0;
+}
+
+// Class 1 is the record whose baud equals baud1, as 16-bit numbers; every other baud is class 2.
+inline bool InClass1(const UsageRecord& record, int16_t baud1) { return record.baud.Get() == baud1; }
+
+// One record as AddUsage prices it: its class, its minutes as counted and their cost, the price
+// of its class times its minutes. The costs of the records of a line add up to the line's cost.
+struct PricedRecord {
+  int baudClass = 2;
+  int64_t minutes = 0;  // tenths of a minute
+  int64_t cost = 0;     // ten-thousandths of a dollar
+};
+inline PricedRecord PriceRecord(UsageRecord& record, const ForumPrices& prices) {
+  const int64_t minutes = TakeMinutes(record);
+  const bool class1 = InClass1(record, prices.baud1);
+  return {class1 ? 1 : 2, minutes, minutes * (class1 ? prices.price1 : prices.price2)};
 }
 
 // Sums of consecutive records of one forum bound for one line, held apart from the table
@@ -57,7 +74,7 @@ class UsageRun {
     const int64_t minutes = TakeMinutes(record);
     // All ones for class 1, zero for class 2. The bauds of a log mix freely, so the class is
     // chosen by masks: a branch on it would be mispredicted for every other record.
-    const int64_t class1 = -static_cast<int64_t>(record.baud.Get() == baud1);
+    const int64_t class1 = -static_cast<int64_t>(InClass1(record, baud1));
     minutes_ += minutes;
     minutes1_ += minutes & class1;
   }

@@ -11,6 +11,7 @@ constexpr size_t kTitleLabelAt = 64;  // columns 65 to 73 of the print title lin
 constexpr size_t kTitleLabelWidth = 9;
 constexpr std::string_view kYearLabel = "YEAR";
 constexpr std::string_view kPeriodTitleLabel = "PERIOD";
+constexpr std::string_view kCycleTitleLabel = "CYCLE";
 
 std::string MonthName(const std::array<std::string, 13>& monthNames, int month) {
   if (month < 1 || month > 12) return {};
@@ -22,6 +23,22 @@ std::string ProgramDate(const DayText& day) {
   return std::string{day[4], day[5], '-', day[6], day[7], '-', day[0], day[1], day[2], day[3]};
 }
 
+// "MM-DD TO MM-DD": the cycle of the month from its day cycleDay to the day before it in the
+// next month; a cycle of day 1 is the calendar month and keeps the month's name.
+std::string CycleLabel(const std::array<std::string, 13>& monthNames, int month, int cycleDay) {
+  if (cycleDay <= 1 || cycleDay > 28 || month < 1 || month > 12) return MonthName(monthNames, month);
+  const auto twoDigits = [](int value) { return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)}; };
+  const int next = month == 12 ? 1 : month + 1;
+  return twoDigits(month) + "-" + twoDigits(cycleDay) + " TO " + twoDigits(next) + "-" + twoDigits(cycleDay - 1);
+}
+
+// A label too long for the print title's nine columns: the whole of it goes on the printed
+// heading's second line.
+bool LongLabel(const Report& report) {
+  return report.request.kind == ReportKind::ForumsForPeriod ||
+         (report.request.kind == ReportKind::ForumsForCycle && report.request.cycleDay > 1);
+}
+
 }  // namespace
 
 std::string PeriodLabel(const ReportRequest& request, const std::array<std::string, 13>& monthNames) {
@@ -30,8 +47,10 @@ std::string PeriodLabel(const ReportRequest& request, const std::array<std::stri
     case ReportKind::ForumsForDay:
       return MonthName(monthNames, request.month) + " " + PaddedNumberField(request.day, kMask3);
     case ReportKind::ForumsForPeriod: return ProgramDate(request.from) + " TO " + ProgramDate(request.to);
+    case ReportKind::ForumsForCycle: return CycleLabel(monthNames, request.month, request.cycleDay);
     case ReportKind::ForumsByYear:
-    case ReportKind::MonthsForYear: break;
+    case ReportKind::MonthsForYear:
+    case ReportKind::MonthsByCycle: break;
   }
   return std::string(kYearLabel);
 }
@@ -40,16 +59,18 @@ std::string_view ScreenLabel(const Report& report) {
   switch (report.request.kind) {
     case ReportKind::ForumsForMonth:
     case ReportKind::ForumsForDay:
-    case ReportKind::ForumsForPeriod: return report.label;
+    case ReportKind::ForumsForPeriod:
+    case ReportKind::ForumsForCycle: return report.label;
     case ReportKind::ForumsByYear:
-    case ReportKind::MonthsForYear: break;
+    case ReportKind::MonthsForYear:
+    case ReportKind::MonthsByCycle: break;
   }
   return {};
 }
 
 std::string PrintTitle(const Report& report, std::string_view titleLine) {
-  const std::string_view label =
-      report.request.kind == ReportKind::ForumsForPeriod ? kPeriodTitleLabel : std::string_view(report.label);
+  std::string_view label = report.label;
+  if (LongLabel(report)) label = report.request.kind == ReportKind::ForumsForPeriod ? kPeriodTitleLabel : kCycleTitleLabel;
   std::string title(titleLine);
   for (size_t i = 0; i < kTitleLabelWidth && kTitleLabelAt + i < title.size(); ++i) {
     title[kTitleLabelAt + i] = i < label.size() ? label[i] : ' ';
@@ -58,7 +79,7 @@ std::string PrintTitle(const Report& report, std::string_view titleLine) {
 }
 
 std::string_view PrintedLabelLine(const Report& report) {
-  return report.request.kind == ReportKind::ForumsForPeriod ? std::string_view(report.label) : std::string_view{};
+  return LongLabel(report) ? std::string_view(report.label) : std::string_view{};
 }
 
 const std::string& ColumnHeading(const ShellTexts& texts, ReportKind kind) {

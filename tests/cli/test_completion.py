@@ -68,7 +68,7 @@ def test_bash_offers_by_word(p):
         ("tollix-report", ["-f", "csv", "-C", "logs", "forums", ""], MONTHS),
         ("tollix-report", ["--format", "=", "csv", "forums", "MAR", ""], days),
         ("tollix-report", ["forums", "MAR", "5", ""], []),
-        ("tollix-report", [""], ["forums", "months", "check"]),
+        ("tollix-report", [""], ["forums", "months", "records", "check"]),
         ("tollix-report", ["months", ""], []),
         ("tollix-report", ["--format", "=", "c"], ["csv", "chart"]),
         ("tollix-report", ["--format", "="], FORMATS),

@@ -36,7 +36,7 @@ def test_messages_escape_what_was_typed(p):
         (p.report, [b"months", b"\r"], utf8, 2, b"months takes no argument: \\r"),
         (p.report, [b"-f", b"c\x1bsv", b"forums"], utf8, 2, b"unknown format c\\033sv:"),
         (p.report, [b"--fo\x1b"], utf8, 2, b"unknown option --fo\\033"),
-        (p.report, [b"--from=\x08", b"--to=1994-01-01", b"forums"], utf8, 2, b"YYYY-MM-DD: \\b"),
+        (p.report, [b"--from=\x08", b"--to=1994-01-01", b"forums"], utf8, 2, b"YYYYMMDD: \\b"),
         (p.report, [b"-C", b"\x1bc", b"forums"], utf8, 4, b"directory \\033c:"),
     ]
     if os.path.exists(headless):

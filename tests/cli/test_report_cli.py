@@ -50,7 +50,10 @@ def test_command_line_table(p):
         (["forums", "13"], 2, "err"),
         (["forums", "mar", "32"], 2, "err"),
         (["forums", "--from=1994-02-30", "--to=1994-03-01"], 2, "err"),
-        (["forums", "--from=1994-02-14"], 2, "err"),
+        (["forums", "--from=1994-02-14", "mar"], 2, "err"),
+        (["records", "--limit=5"], 2, "err"),
+        (["-f", "print", "records"], 2, "err"),
+        (["months", "--cycle-day=29"], 2, "err"),
         (["months", "mar"], 2, "err"),
         (["check", "extra"], 2, "err"),
         (["-f", "csv", "check"], 2, "err"),
@@ -63,7 +66,7 @@ def test_command_line_table(p):
         else:
             assert result.err == "" and result.out, (args, result)
     assert p.run(["--version"], empty).out == b"tollix-report 1.0\n"
-    assert b"forums --from=YYYY-MM-DD --to=YYYY-MM-DD" in p.run(["--help"], empty).out
+    assert b"forums [--from=DAY] [--to=DAY]" in p.run(["--help"], empty).out
     assert listing(empty) == {}, "no file is made"
 
 
@@ -149,11 +152,12 @@ def test_check_statuses(p):
     assert fixture.out.decode().splitlines() == [
         'AUTOSIG.JAN:5: forum "ZOOLOGY" is beyond the 99 that have lines of their own: counted on CatchAll',
         'AUTOSIG.FEB:5: forum "ZYMURGY" is beyond the 99 that have lines of their own: counted on CatchAll',
-        "AUTOSIG.JAN: 98 records", "AUTOSIG.FEB: 5 records", "AUTOSIG.MAR: 6 records"]
+        "AUTOSIG.JAN: 98 records", "AUTOSIG.FEB: 5 records", "AUTOSIG.MAR: 6 records", "2 findings, 0 notes"]
     clean = p.run(["check"], p.scratch({"AUTOSIG.MAR": GOOD * 3}))
-    assert (clean.status, clean.out) == (0, b"AUTOSIG.MAR: 3 records\n"), clean
+    assert (clean.status, clean.out) == (0, b"AUTOSIG.MAR: 3 records\n0 findings, 0 notes\n"), clean
     none = p.run(["check"], p.scratch())
-    assert none.status == 1 and none.out == b"no logs: none of AUTOSIG.JAN to AUTOSIG.DEC is here\n", none
+    assert none.status == 1, none
+    assert none.out == b"no logs: none of AUTOSIG.JAN to AUTOSIG.DEC is here\n1 finding, 0 notes\n", none
 
 
 def test_the_record_limit_is_told_on_standard_error(p):

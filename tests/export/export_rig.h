@@ -13,6 +13,7 @@
 #include "export/report_load.h"
 #include "export/report_formats.h"
 #include "export/report_options.h"
+#include "export/report_run.h"
 #include "reports/builders.h"
 #include "support/test_rig.h"
 #include "tools/program_rig.h"
@@ -51,20 +52,19 @@ struct ExportRig {
   FixedSystem& system = program.system;
 };
 
-// What tollix-report writes for the command line (its words after the program's name) on the
-// logs of the current directory: the load, the report asked, and its format.
-inline std::string ReportOutput(std::vector<std::string> words, const ChartLook& look = {}) {
+// What tollix-report does for the command line (its words after the program's name) on the logs
+// of the current directory: the load, then the command as the program runs it.
+inline RunOutput RunCommand(std::vector<std::string> words, const ChartLook& look = {}) {
   ExportRig rig;
   const ParsedCommandLine parsed = Parse(std::move(words));
   EXPECT_EQ(parsed.problem, "");
   const LoadOutcome outcome = LoadForReport(rig.state);
-  const Report report = BuildReport(SourcesOf(rig.state), parsed.request.report);
-  return parsed.request.format->write({.report = report,
-                                       .texts = rig.state.texts,
-                                       .setup = rig.state.setup,
-                                       .store = rig.state.ingest.store,
-                                       .limitReached = outcome.limitReached,
-                                       .look = look});
+  return RunReportCommand(rig.state, outcome, parsed.request, look);
+}
+
+// What it writes on standard output.
+inline std::string ReportOutput(std::vector<std::string> words, const ChartLook& look = {}) {
+  return RunCommand(std::move(words), look).out;
 }
 
 }  // namespace tollix::testkit

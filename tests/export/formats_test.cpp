@@ -77,8 +77,8 @@ TEST(Formats, EmptyReports) {
   ChartRig rig({});
   EXPECT_EQ(rig.Write("chart", {80, true}), "Total    0.00\n");
   EXPECT_EQ(rig.Write("csv"),
-            "name,class1_minutes,class1_dollars,class2_minutes,class2_dollars,total_minutes,total_dollars\r\n"
-            "Total,0.0,0.00,0.0,0.00,0.0,0.00\r\n");
+            "name,class1_minutes,class1_dollars,class2_minutes,class2_dollars,total_minutes,total_dollars\n"
+            "Total,0.0,0.00,0.0,0.00,0.0,0.00\n");
 }
 
 // The formats' table is what -f, --help and the "unknown format" message list.

@@ -13,9 +13,14 @@ namespace {
 
 using testkit::ExportRig;
 
+// Which formats a command line is written in: every one, all but print (--zeros), or those of
+// the record listing.
+enum class Formats { Every, NotPrint, Records };
+
 struct Kind {
   const char* file;
   std::vector<std::string> words;
+  Formats formats = Formats::Every;
 };
 const Kind kKinds[] = {
     {"forums-year", {"forums"}},
@@ -23,6 +28,12 @@ const Kind kKinds[] = {
     {"forums-mar-5", {"forums", "3", "5"}},
     {"forums-period", {"forums", "--from=1994-02-14", "--to=1994-03-05"}},
     {"months", {"months"}},
+    {"forums-cycle", {"forums", "feb", "--cycle-day=14"}},
+    {"months-cycle", {"months", "--cycle-day=14"}},
+    {"months-zeros", {"months", "--zeros"}, Formats::NotPrint},
+    {"forums-feb-zeros", {"forums", "feb", "--zeros"}, Formats::NotPrint},
+    {"records-year", {"records"}, Formats::Records},
+    {"records-feb-cycle", {"records", "feb", "--cycle-day=14"}, Formats::Records},
 };
 
 // Every format of the table, each in a file named after it; the chart twice, as a UTF-8 terminal
@@ -32,19 +43,21 @@ struct Output {
   std::string format;
   ChartLook look;
 };
-std::vector<Output> Outputs() {
+std::vector<Output> Outputs(Formats formats) {
   std::vector<Output> outputs;
   for (const ReportFormat& format : ReportFormats()) {
+    if (formats == Formats::Records && format.writeRecords == nullptr) continue;
+    if (formats == Formats::NotPrint && format.name == "print") continue;
     outputs.push_back({std::string(format.name), std::string(format.name), {80, true}});
   }
-  outputs.push_back({"chart-ascii", "chart", {60, false}});
+  if (formats != Formats::Records) outputs.push_back({"chart-ascii", "chart", {60, false}});
   return outputs;
 }
 
 TEST(Golden, EveryFormatOfEveryReport) {
   const bool update = std::getenv("TOLLIX_UPDATE_GOLDEN") != nullptr;
   for (const Kind& kind : kKinds) {
-    for (const Output& output : Outputs()) {
+    for (const Output& output : Outputs(kind.formats)) {
       std::vector<std::string> words = kind.words;
       words.insert(words.begin(), {"-f", output.format});
       testkit::ScratchDirectory directory;

@@ -1,0 +1,29 @@
+// One run of tollix-report after the load: the what-if prices, then the report, the record
+// listing or the check, written in the format asked, with what goes to standard error and the
+// exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "export/report_formats.h"
+#include "export/report_load.h"
+#include "export/report_options.h"
+#include "program/program_state.h"
+
+namespace tollix {
+
+inline constexpr int kRunDone = 0;
+inline constexpr int kRunFindings = 1;  // check found something, or a line is over the limit
+
+struct RunOutput {
+  std::string out;                  // for standard output
+  std::vector<std::string> errors;  // lines for standard error, without "tollix-report: "
+  int status = kRunDone;
+};
+
+// Runs the command of the command line on the state that LoadForReport filled.
+RunOutput RunReportCommand(ProgramState& state, const LoadOutcome& outcome, const ReportCommandLine& request,
+                           const ChartLook& look);
+
+}  // namespace tollix

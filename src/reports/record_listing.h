@@ -1,0 +1,26 @@
+// The record listing: every usage record a report's period takes, one by one in the store's
+// order (that of "TOLLIX.CUM"), each priced as AddUsage prices it.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "base/name8.h"
+#include "reports/builders.h"
+#include "reports/pricing.h"
+
+namespace tollix {
+
+struct ListedRecord {
+  const UsageRecord* record;
+  PricedRecord priced;  // its class, minutes as counted and cost
+  bool free;            // its forum is one of the free forums: the cost is 0
+};
+
+// The records that the forum report of the request would take (its period settled as the
+// builders settle it), only those of `forum` when one is given (compared on all eight bytes, as
+// the free forums are). The costs of the records of one report line add up to that line's cost.
+std::vector<ListedRecord> ListRecords(const ReportSources& sources, const ReportRequest& request,
+                                      const std::optional<Name8>& forum);
+
+}  // namespace tollix

@@ -1,0 +1,98 @@
+// Which usage records a report's period takes: the one rule that the builders and the record
+// listing share, a small predicate for each kind of period.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+
+#include "model/report.h"
+#include "model/usage_record.h"
+
+namespace tollix {
+
+namespace selection {
+
+constexpr size_t kMonthAt = 4;  // the month is characters 5 and 6 of the date text, the day 7 and 8
+constexpr int kMonthCount = 12;
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsDigitDate(const DayText& date) { return std::all_of(date.begin(), date.end(), IsDigit); }
+inline int DigitPair(const DayText& date, size_t at) { return (date[at] - '0') * 10 + (date[at + 1] - '0'); }
+
+// Two digits with a leading zero, "01" to "99", as the date texts hold months and days.
+struct TwoDigits {
+  char tens, ones;
+  explicit TwoDigits(int value)
+      : tens(static_cast<char>('0' + (value / 10) % 10)), ones(static_cast<char>('0' + value % 10)) {}
+  bool At(const DayText& date, size_t at) const { return date[at] == tens && date[at + 1] == ones; }
+};
+
+}  // namespace selection
+
+// The cycle (1-12) that a record belongs to when each month starts on day cycleDay (2-28): its
+// date's month when its day is cycleDay or later, else the month before (January's December).
+// 0, no cycle, for a date text that is not eight digits or holds no month from 1 to 12.
+inline int CycleOf(const UsageRecord& record, int cycleDay) {
+  using namespace selection;
+  const DayText& date = record.dateText;
+  if (!IsDigitDate(date)) return 0;
+  const int month = DigitPair(date, kMonthAt);
+  if (month < 1 || month > kMonthCount) return 0;
+  if (DigitPair(date, kMonthAt + 2) >= cycleDay) return month;
+  return month == 1 ? kMonthCount : month - 1;
+}
+
+struct TakeEvery {
+  bool operator()(const UsageRecord&) const { return true; }
+};
+
+// Characters 5 and 6 of the date text are the month's two digits; the year is never compared.
+struct TakeMonth {
+  explicit TakeMonth(int month) : key(month) {}
+  bool operator()(const UsageRecord& record) const { return key.At(record.dateText, selection::kMonthAt); }
+  selection::TwoDigits key;
+};
+
+// Characters 5 to 8 are the month's and the day's digits.
+struct TakeDay {
+  TakeDay(int month, int day) : monthKey(month), dayKey(day) {}
+  bool operator()(const UsageRecord& record) const {
+    return monthKey.At(record.dateText, selection::kMonthAt) && dayKey.At(record.dateText, selection::kMonthAt + 2);
+  }
+  selection::TwoDigits monthKey, dayKey;
+};
+
+// A date text of eight digits from one day to another, both included.
+struct TakePeriod {
+  bool operator()(const UsageRecord& record) const {
+    const DayText& date = record.dateText;
+    return selection::IsDigitDate(date) && !(date < from) && !(to < date);
+  }
+  DayText from, to;
+};
+
+struct TakeCycle {
+  bool operator()(const UsageRecord& record) const { return CycleOf(record, cycleDay) == month; }
+  int month, cycleDay;
+};
+
+// Calls visit with the predicate of the request's period: the records a forum report, or the
+// record listing, takes. The period's open sides must be settled first (ResolvedPeriod). A cycle
+// that starts on day 1 is the calendar month, taken as the month report takes it.
+template <typename Visit>
+decltype(auto) WithSelection(const ReportRequest& request, Visit&& visit) {
+  switch (request.kind) {
+    case ReportKind::ForumsForMonth: return visit(TakeMonth(request.month));
+    case ReportKind::ForumsForDay: return visit(TakeDay(request.month, request.day));
+    case ReportKind::ForumsForPeriod: return visit(TakePeriod{request.from, request.to});
+    case ReportKind::ForumsForCycle:
+      if (request.cycleDay <= 1) return visit(TakeMonth(request.month));
+      return visit(TakeCycle{request.month, request.cycleDay});
+    case ReportKind::ForumsByYear:
+    case ReportKind::MonthsForYear:
+    case ReportKind::MonthsByCycle: break;
+  }
+  return visit(TakeEvery{});
+}
+
+}  // namespace tollix

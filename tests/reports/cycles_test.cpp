@@ -1,0 +1,197 @@
+// Months that start on a billing day: which cycle a date is in at the ends of months and of the
+// year, the two cycle builders against pricing each record on its own, and their labels.
+#include <gtest/gtest.h>
+
+#include "ingest/forum_table.h"
+#include "report_fixtures.h"
+#include "reports/builders.h"
+#include "reports/pricing.h"
+#include "reports/record_selection.h"
+#include "reports/report_label.h"
+#include "support/test_rig.h"
+
+namespace tollix {
+namespace {
+
+using testkit::TestRig;
+
+UsageRecord Dated(const char* date) { return testkit::MakeRecord({"A", date, 2400, 10}); }
+
+TEST(CycleOf, DatesAtTheEndsOfMonthsAndOfTheYear) {
+  const struct {
+    const char* date;
+    int cycleDay;
+    int cycle;
+  } cases[] = {
+      {"19940115", 15, 1},  {"19940114", 15, 12},  // January's days before the 15th are December's
+      {"19941231", 15, 12}, {"19950101", 15, 12},  // the year turns inside December's cycle
+      {"19950115", 15, 1},  {"19940228", 15, 2},  {"19940301", 15, 2}, {"19940314", 15, 2},
+      {"19940228", 28, 2},  {"19940227", 28, 1},  {"19940331", 28, 3}, {"19940101", 28, 12},
+      {"19940101", 2, 12},  {"19940102", 2, 1},   {"19941201", 2, 11},
+      {"19940100", 15, 12},  // a day 00 is before any cycle day
+      {"19940199", 15, 1},
+      {"1994 115", 15, 0},  {"19941305", 15, 0},  {"19940015", 15, 0}, {"", 15, 0},  // no cycle
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.date) + " from day " + std::to_string(c.cycleDay));
+    EXPECT_EQ(CycleOf(Dated(c.date), c.cycleDay), c.cycle);
+  }
+}
+
+TEST(CycleLabels, FirstAndLastDaysOrTheMonthsName) {
+  TestRig rig;
+  testkit::FillForums(rig.state, {});
+  testkit::FillStore(rig.state, {});
+  const ReportSources sources = SourcesOf(rig.state);
+  const struct {
+    int month, cycleDay;
+    const char* label;
+    const char* title;
+  } cases[] = {
+      {3, 15, "03-15 TO 04-14", "CYCLE    "},
+      {12, 15, "12-15 TO 01-14", "CYCLE    "},
+      {1, 28, "01-28 TO 02-27", "CYCLE    "},
+      {2, 2, "02-02 TO 03-01", "CYCLE    "},
+      {3, 1, "MAR", "MAR      "},  // the calendar month keeps its name
+  };
+  std::string titleLine(75, ' ');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Report report = BuildForumsForCycle(sources, c.month, c.cycleDay);
+    EXPECT_EQ(report.label, c.label);
+    EXPECT_EQ(ScreenLabel(report), c.label);
+    EXPECT_EQ(PrintTitle(report, titleLine).substr(64, 9), c.title);
+    EXPECT_EQ(PrintedLabelLine(report), c.cycleDay > 1 ? c.label : "");
+  }
+  const Report months = BuildMonthsByCycle(sources, 15);
+  EXPECT_EQ(months.label, "YEAR");
+  EXPECT_EQ(ScreenLabel(months), "");
+  EXPECT_FALSE(IsForumReport(months.request.kind));
+  EXPECT_EQ(std::string(months.lines[12].name.data(), 3), "DEC") << "the cycles keep the month names";
+}
+
+// A shuffled store over two years, with odd dates, free forums and negative minutes.
+struct CycleRig : TestRig {
+  CycleRig() {
+    testkit::UseStandardSetup(state);
+    std::vector<std::string> names;
+    for (int f = 0; f < 30; ++f) names.push_back("F" + std::to_string(100 + f));
+    testkit::FillForums(state, names);
+    state.setup.freeForums[3] = testkit::NameOf(names[4]);
+    uint32_t seed = 4321;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+    const auto two = [](uint32_t v) { return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; };
+    for (int r = 0; r < 2000; ++r) {
+      std::string date = (next() % 2 == 0 ? "1994" : "1995") + two(next() % 14) + two(next() % 32);
+      if (next() % 50 == 0) date[6] = ' ';
+      dates.push_back(date);
+    }
+    std::vector<testkit::RecordFields> fields;
+    for (int r = 0; r < 2000; ++r) {
+      const size_t forum = r < 1000 ? static_cast<size_t>(r / 40) % names.size() : next() % names.size();
+      fields.push_back({names[forum], dates[static_cast<size_t>(r)], static_cast<int16_t>(next() % 3 == 0 ? 9600 : 2400),
+                        static_cast<int16_t>(static_cast<int>(next() % 300) - 10)});
+    }
+    testkit::FillStore(state, fields);
+  }
+  std::vector<std::string> dates;
+};
+
+// The cycle of a date, worked out apart from the program's rule.
+int ModelCycle(const UsageRecord& record, int cycleDay) {
+  const std::string date(record.dateText.data(), 8);
+  if (date.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const int month = std::stoi(date.substr(4, 2)), day = std::stoi(date.substr(6, 2));
+  if (month < 1 || month > 12) return 0;
+  if (day >= cycleDay) return month;
+  return month == 1 ? 12 : month - 1;
+}
+
+void ExpectSameLines(const ReportLines& built, const ReportLines& model) {
+  for (int k = 0; k < kReportLineCount; ++k) {
+    SCOPED_TRACE("line " + std::to_string(k));
+    const ReportLine& a = built[static_cast<size_t>(k)];
+    const ReportLine& b = model[static_cast<size_t>(k)];
+    EXPECT_EQ(a.class1Minutes, b.class1Minutes);
+    EXPECT_EQ(a.class1Cost, b.class1Cost);
+    EXPECT_EQ(a.class2Minutes, b.class2Minutes);
+    EXPECT_EQ(a.class2Cost, b.class2Cost);
+    EXPECT_EQ(a.totalMinutes, b.totalMinutes);
+    EXPECT_EQ(a.totalCost, b.totalCost);
+  }
+}
+
+TEST(CycleBuilders, SameLinesAsPricingEachRecordOnItsOwn) {
+  for (const int cycleDay : {2, 15, 28}) {
+    SCOPED_TRACE("cycle day " + std::to_string(cycleDay));
+    CycleRig rig;
+    ProgramState& state = rig.state;
+    const size_t count = state.ingest.store.RecordsHeld();
+    ReportLines byCycle, forums;
+    ClearReportLines(byCycle);
+    ClearReportLines(forums);
+    for (size_t r = 1; r <= count; ++r) {
+      const UsageRecord& record = state.ingest.store.records[r];
+      const int cycle = ModelCycle(record, cycleDay);
+      if (cycle == 0) {
+        AddUsageToTotals(byCycle, state.ingest.store, state.setup, static_cast<int>(r));
+      } else {
+        AddUsage(byCycle, state.ingest.store, state.setup, static_cast<int>(r), cycle);
+      }
+      if (cycle == 12) {
+        AddUsage(forums, state.ingest.store, state.setup, static_cast<int>(r), FindForum(state.ingest.forums, record.forumName));
+      }
+    }
+    const Report months = BuildMonthsByCycle(SourcesOf(state), cycleDay);
+    EXPECT_GT(months.lines[12].totalMinutes, 0);
+    ExpectSameLines(months.lines, byCycle);
+    ExpectSameLines(BuildForumsForCycle(SourcesOf(state), 12, cycleDay).lines, forums);
+  }
+}
+
+// Cycles from the 1st are the calendar months, odd dates included.
+TEST(CycleBuilders, DayOneIsTheCalendarMonth) {
+  CycleRig rig;
+  const ReportSources sources = SourcesOf(rig.state);
+  ExpectSameLines(BuildMonthsByCycle(sources, 1).lines, BuildMonthsForYear(sources).lines);
+  for (int month = 1; month <= 12; ++month) {
+    SCOPED_TRACE(month);
+    ExpectSameLines(BuildForumsForCycle(sources, month, 1).lines, BuildForumsForMonth(sources, month).lines);
+  }
+  EXPECT_EQ(BuildMonthsByCycle(sources, 1).request.kind, ReportKind::MonthsByCycle);
+  EXPECT_EQ(BuildReport(sources, {.kind = ReportKind::MonthsByCycle, .cycleDay = 1}).request.cycleDay, 1);
+}
+
+// A period open on one side runs from the first record, or to the last, never past the other side.
+TEST(SettledRequest, OpenSidesOfAPeriod) {
+  TestRig rig;
+  testkit::UseStandardSetup(rig.state);
+  testkit::FillForums(rig.state, {"ALPHA", "BETA"});
+  testkit::FillStore(rig.state, {{"ALPHA", "19940305", 2400, 10}, {"ALPHA", "1999XX01", 2400, 20},
+                                 {"BETA", "19940110", 2400, 30}, {"BETA", "19941120", 9600, 40}});
+  const auto day = [](const char* text) {
+    DayText d;
+    std::copy_n(text, 8, d.begin());
+    return d;
+  };
+  const struct {
+    DayText from, to;
+    const char* label;
+    int64_t minutes;
+  } cases[] = {
+      {day("19940301"), kOpenDay, "03-01-1994 TO 11-20-1994", 50},
+      {kOpenDay, day("19940305"), "01-10-1994 TO 03-05-1994", 40},
+      {day("19950101"), kOpenDay, "01-01-1995 TO 01-01-1995", 0},  // after the last record
+      {kOpenDay, day("19931231"), "12-31-1993 TO 12-31-1993", 0},  // before the first
+      {kOpenDay, kOpenDay, "01-10-1994 TO 11-20-1994", 80},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Report report = BuildReport(SourcesOf(rig.state), {.kind = ReportKind::ForumsForPeriod, .from = c.from, .to = c.to});
+    EXPECT_EQ(report.label, c.label);
+    EXPECT_EQ(report.totals().totalMinutes, c.minutes);
+  }
+}
+
+}  // namespace
+}  // namespace tollix
