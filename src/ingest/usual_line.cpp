@@ -94,10 +94,9 @@ uint64_t ForumWord(uint64_t word, size_t n) {
 
 int16_t Low16(uint64_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
 
-// The one pass; without kNumbers only the sort key is read and written, so the baud and the
-// minutes may hold any bytes.
-template <bool kNumbers>
-bool ReadUsualLine(UsageRecord& record, std::string_view line) {
+}  // namespace
+
+bool FillUsualLineRecord(UsageRecord& record, std::string_view line) {
   if constexpr (std::endian::native != std::endian::little) return false;
   const char* const bytes = line.data();
   const size_t length = line.size();
@@ -124,20 +123,17 @@ bool ReadUsualLine(UsageRecord& record, std::string_view line) {
 
   // The sizes leave eight bytes after the starts of the baud and time fields and around the
   // date's year; the minutes and the forum may sit at the line's end.
-  uint64_t baud = 0, minutes = 0;
-  if constexpr (kNumbers) {
-    uint64_t bad = 0;
-    baud = DigitsNumber(Word(bytes, c1 + 1), baudSize, bad);
-    // The minutes field without its first point; a second point is no digit.
-    uint64_t minutesWord = WordBefore(bytes, length, c4 + 1);
-    const uint64_t points = ZeroBytes(minutesWord ^ (kOnes * '.')) & LowBytes(minutesSize);
-    const uint64_t before = points != 0 ? Below(static_cast<size_t>(std::countr_zero(points)) / 8) : ~uint64_t{0};
-    minutesWord = (minutesWord & before) | ((minutesWord >> 8) & ~before);
-    const size_t minutesDigits = minutesSize - (points != 0);
-    bad |= minutesDigits == 0;
-    minutes = DigitsNumber(minutesWord, minutesDigits | (minutesDigits == 0), bad);
-    if (bad != 0) return false;
-  }
+  uint64_t bad = 0;
+  const uint64_t baud = DigitsNumber(Word(bytes, c1 + 1), baudSize, bad);
+  // The minutes field without its first point; a second point is no digit.
+  uint64_t minutesWord = WordBefore(bytes, length, c4 + 1);
+  const uint64_t points = ZeroBytes(minutesWord ^ (kOnes * '.')) & LowBytes(minutesSize);
+  const uint64_t before = points != 0 ? Below(static_cast<size_t>(std::countr_zero(points)) / 8) : ~uint64_t{0};
+  minutesWord = (minutesWord & before) | ((minutesWord >> 8) & ~before);
+  const size_t minutesDigits = minutesSize - (points != 0);
+  bad |= minutesDigits == 0;
+  const uint64_t minutes = DigitsNumber(minutesWord, minutesDigits | (minutesDigits == 0), bad);
+  if (bad != 0) return false;
 
   // The date's last four characters, then its first two, then its characters 4 and 5.
   const uint64_t head = Word(bytes, 0);
@@ -151,25 +147,13 @@ bool ReadUsualLine(UsageRecord& record, std::string_view line) {
   std::memcpy(record.forumName.data(), &forum, 8);
   std::memcpy(record.dateText.data(), &date, 8);
   std::memcpy(record.timeText.data(), &timeText, 6);
-  if constexpr (kNumbers) {
-    record.baud.Set(Low16(baud));
-    record.minutes.Set(Low16(minutes));
-  }
+  record.baud.Set(Low16(baud));
+  record.minutes.Set(Low16(minutes));
   return true;
 }
 
-}  // namespace
-
-bool FillUsualLineRecord(UsageRecord& record, std::string_view line) { return ReadUsualLine<true>(record, line); }
-
-bool FillUsualLineKey(UsageRecord& record, std::string_view line) { return ReadUsualLine<false>(record, line); }
-
 void FillRecordFromLine(UsageRecord& record, std::string_view line) {
   if (!FillUsualLineRecord(record, line)) FillUsageRecord(record, SplitLogLine(line));
-}
-
-void FillRecordKeyFromLine(UsageRecord& record, std::string_view line) {
-  if (!FillUsualLineKey(record, line)) FillUsageRecord(record, SplitLogLine(line));
 }
 
 }  // namespace tollix

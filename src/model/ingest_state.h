@@ -96,10 +96,6 @@ struct ForumTable {
   ForumTable() { names.fill(kBlankName); }
 };
 
-// Logs of fewer bytes than this, all twelve together, are read on one thread: starting more
-// would cost more than they save.
-inline constexpr uint64_t kSpreadLoadFromBytes = 256 * 1024;
-
 struct IngestState {
   std::array<std::string, 13> logFileNames{"",            "AUTOSIG.JAN", "AUTOSIG.FEB", "AUTOSIG.MAR", "AUTOSIG.APR",
                                            "AUTOSIG.MAY", "AUTOSIG.JUN", "AUTOSIG.JUL", "AUTOSIG.AUG", "AUTOSIG.SEP",
@@ -107,10 +103,6 @@ struct IngestState {
   UsageStore store;
   ForumTable forums;
   std::string cumulativeFileName = "TOLLIX.CUM";
-  // The threads that the load may read the logs on (0: one for each processor the program may
-  // run on, up to one a month), and the size of the logs from which it uses more than one.
-  unsigned loadThreads = 0;
-  uint64_t spreadLoadFromBytes = kSpreadLoadFromBytes;
 };
 
 }  // namespace tollix
