@@ -19,26 +19,6 @@ namespace tollix {
 
 namespace {
 
-// Turns placeOf (the record at i goes to placeOf[i]) into its inverse, sourceOf (position j
-// takes the record now at sourceOf[j]), in place: cycle by cycle, the top bit marking the
-// entries done. Positions are below 32,768.
-void InvertPlaces(uint16_t* places, size_t count) {
-  constexpr uint16_t kDone = 0x8000;
-  for (size_t i = 0; i < count; ++i) {
-    if (places[i] & kDone) continue;
-    size_t from = i;
-    size_t to = places[i];
-    while (to != i) {
-      const size_t next = places[to];
-      places[to] = static_cast<uint16_t>(from | kDone);
-      from = to;
-      to = next;
-    }
-    places[i] = static_cast<uint16_t>(from | kDone);
-  }
-  for (size_t i = 0; i < count; ++i) places[i] &= static_cast<uint16_t>(~kDone);
-}
-
 // Position i takes the record that was at position sourceOf[i]. Moving 26-byte records is
 // what costs, so each moves once, cycle by cycle; an entry that names its own position is done,
 // which uses sourceOf up.
@@ -231,15 +211,14 @@ void SortRecords(UsageRecord* records, size_t count) {
   std::vector<uint32_t>& next = forums.sizes();
   uint32_t at = 0;
   for (const uint32_t f : byName) at += std::exchange(next[f], at);
-  // A record's forum number is read here for the last time, so its place takes its room.
-  uint16_t* const placeOf = forumOf.get();
+  // Each place is given the record that goes there: a scatter of independent writes, where
+  // giving each record its place and then inverting that would be a chain of dependent loads.
+  const std::unique_ptr<uint16_t[]> sourceOf(new uint16_t[count]);
   for (size_t k = 0; k < count; ++k) {
     const size_t i = ordered ? k : byMoment[k];
-    placeOf[i] = static_cast<uint16_t>(next[forumOf[i]]++);
+    sourceOf[next[forumOf[i]]++] = static_cast<uint16_t>(i);
   }
-  byMoment.reset();
-  InvertPlaces(placeOf, count);
-  MoveIntoOrder(records, placeOf, count);
+  MoveIntoOrder(records, sourceOf.get(), count);
 }
 
 void SortByComparison(UsageRecord* records, size_t count) {
