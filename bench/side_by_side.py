@@ -156,7 +156,8 @@ def main():
 
     build_dir = Path(args.build).resolve()
     if not args.skip_build:
-        build(build_dir, os.cpu_count() or 2)
+        # make passes its command line's JOBS=N on in the environment.
+        build(build_dir, int(os.environ.get("JOBS") or os.cpu_count() or 2))
     headless = str(build_dir / "tools" / "tollix-headless")
     suite = {} if args.skip_suite else run_suite(build_dir / "bench" / "tollix_bench", args.repetitions)
 
