@@ -103,8 +103,8 @@ def pinned_processor():
 def time_by_turns(commands, runs, processor=None):
     """bench/timing.py on the commands, under taskset -c processor when one is given."""
     prefix = ["taskset", "-c", str(processor)] if processor is not None else []
-    spec = json.dumps([{"key": key, "argv": argv, "cwd": cwd} for key, (argv, cwd) in commands.items()])
-    result = subprocess.run(prefix + [sys.executable, str(BENCH / "timing.py"), str(runs)], input=spec.encode(),
+    listed = json.dumps([{"key": key, "argv": argv, "cwd": cwd} for key, (argv, cwd) in commands.items()])
+    result = subprocess.run(prefix + [sys.executable, str(BENCH / "timing.py"), str(runs)], input=listed.encode(),
                             stdout=subprocess.PIPE, check=True)
     return json.loads(result.stdout)
 
