@@ -1,6 +1,5 @@
 // Loading: read and parse the twelve full-size logs, sort the records, build the forum table;
-// on logs in time order, as a navigator writes them, and on logs shuffled within each month;
-// on the machine's threads, as the program does, and on one.
+// on logs in time order, as a navigator writes them, and on logs shuffled within each month.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,26 +12,21 @@
 namespace tollix::bench {
 namespace {
 
-// threads 0 leaves them to the machine, as the program does.
-void BM_LoadUsage(benchmark::State& state, LogOrder order, unsigned threads) {
+void BM_LoadUsage(benchmark::State& state, LogOrder order) {
   UseFullSizeLogs(order);
   std::unique_ptr<BenchRig> rig;
   for (auto _ : state) {
     state.PauseTiming();
     rig.reset();
     rig = std::make_unique<BenchRig>();
-    rig->state.ingest.loadThreads = threads;
     state.ResumeTiming();
     rig->Load();
     benchmark::DoNotOptimize(rig->state.ingest.forums.count);
   }
   state.SetItemsProcessed(state.iterations() * rig->state.ingest.store.count);
 }
-BENCHMARK_CAPTURE(BM_LoadUsage, time_order, LogOrder::kTimeOrder, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadUsage, shuffled, LogOrder::kShuffled, 0)->Unit(benchmark::kMillisecond);
-// The same on one thread: the logs read month after month, then sorted.
-BENCHMARK_CAPTURE(BM_LoadUsage, time_order_one_thread, LogOrder::kTimeOrder, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadUsage, shuffled_one_thread, LogOrder::kShuffled, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadUsage, time_order, LogOrder::kTimeOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadUsage, shuffled, LogOrder::kShuffled)->Unit(benchmark::kMillisecond);
 
 // The sort alone, on the records in the order the logs give them.
 void BM_SortUsage(benchmark::State& state, LogOrder order) {

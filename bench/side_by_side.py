@@ -1,15 +1,18 @@
-#!/usr/bin/env python3
-"""`make bench`: the Google Benchmark suite, then the whole program against two awk programs.
+"""`make bench`: the Google Benchmark suite, then the whole program against awk and the floor.
 
 Builds a Release tree with the benchmarks and runs the suite on full-size generated logs
 (32,766 records, 150 forums), once with each month's lines in time order and once shuffled
-within each month. On the same two sets of logs it then times tollix-headless (load, the yearly
-forum report, quit) against bench/forum_sums.awk (the simplest awk program that sums minutes and
-cost per forum) and bench/forum_totals.awk (a faithful port of the program's rules), taking
-turns run by run, checks that all three give the same totals, and measures the peak memory of
-tollix-headless and of the real program in a terminal (tmux). Every figure is printed as
-min / median / max next to its target. A missed target is reported, not failed; only differing
-totals (a wrong answer) or a broken build make the script fail.
+within each month. On the same two sets of logs it then times whole processes, all pinned with
+`taskset -c K` to one processor and taking turns run by run: tollix-headless (load, the yearly
+forum report, quit), bench/forum_sums.awk (the one-line awk program that sums minutes and cost
+per forum), bench/forum_totals.awk (a faithful port of the program's rules) and bench/floor.c
+(read the twelve logs 4,096 bytes at a time and count line ends: what any program must spend).
+Each run's wall time and processor time (user + system, from wait4) are taken; tollix-headless
+is also run free to use every processor, to see that it spends nothing on others. It checks that
+the program and both awk programs give the same totals, and measures the peak memory of
+tollix-headless and of the real program in a terminal (tmux) with GNU time. Every figure is
+printed as min / median / max next to its target. A missed target is reported, not failed; only
+differing totals (a wrong answer) or a broken build make the script fail.
 """
 
 import argparse
@@ -20,7 +23,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 from peak_memory import gnu_time, peak_of_command, peak_in_terminal
@@ -36,18 +38,13 @@ KINDS = ["time_order", "shuffled"]
 YEAR_REPORT_THEN_QUIT = (["ENTER"] if FORUMS > 99 else []) + ["ENTER", "ESC", "ESC"]
 
 MS, US = 1e-3, 1e-6
-BENCH_TARGETS = [  # (benchmark, target in seconds, label); the others are shown without one
-    ("BM_LoadUsage/time_order", 1.5 * MS, "< 1.5 ms"),
-    ("BM_LoadUsage/shuffled", 1.5 * MS, "< 1.5 ms"),
-    ("BM_BuildForumsByYear", 0.1 * MS, "< 0.1 ms"),
-    ("BM_BuildForumsForMonth", 0.1 * MS, "< 0.1 ms"),
-    ("BM_BuildForumsForDay", 0.1 * MS, "< 0.1 ms"),
-    ("BM_BuildMonthsForYear", 0.1 * MS, "< 0.1 ms"),
-]
-# The faithful port is about three times slower than the simplest program, so its ratio's target
-# is three times the other's.
-RATIO_TARGETS = {"forum_sums.awk": 5.0, "forum_totals.awk": 15.0}
-MEMORY_TARGET = 3_500_000  # bytes, counted in decimal to be on the strict side
+BUILDER_TARGET = (0.1 * MS, "< 0.1 ms")  # every BM_Build... benchmark; the others have no target
+# How many times faster than each awk program the whole run must be on one processor; the
+# faithful port is about four times slower than the one-liner.
+RATIO_TARGETS = {"forum_sums.awk": 6.0, "forum_totals.awk": 15.0}
+FLOOR_TARGET = 2.0       # the whole run at most this many times the floor program's time
+SPREAD_TARGET = 1.1      # processor time of a run free to use every processor, over its wall time
+MEMORY_TARGETS = {"tollix-headless": 3_000_000, "tollix in a terminal": 3_500_000}  # bytes, decimal
 
 
 def run(command, **kwargs):
@@ -59,7 +56,7 @@ def build(build_dir, jobs):
     run(["cmake", "-S", ROOT, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release", "-DTOLLIX_BENCH=ON",
          "-DTOLLIX_TESTS=OFF"], stdout=subprocess.DEVNULL)
     run(["cmake", "--build", build_dir, "-j", str(jobs), "--target", "tollix_bench", "tollix-headless",
-         "tollix-make-logs", "tollix"])
+         "tollix-make-logs", "tollix", "tollix-floor"])
 
 
 def run_suite(bench, repetitions):
@@ -80,39 +77,36 @@ def run_suite(bench, repetitions):
     return times
 
 
-def timed(command, cwd, env):
-    """Wall time of one run, started as cheaply as Python can: posix_spawn, output to /dev/null."""
-    null = os.open(os.devnull, os.O_RDWR)
-    try:
-        actions = [(os.POSIX_SPAWN_DUP2, null, 0), (os.POSIX_SPAWN_DUP2, null, 1), (os.POSIX_SPAWN_DUP2, null, 2)]
-        here = os.getcwd()
-        os.chdir(cwd)
-        try:
-            start = time.perf_counter()
-            pid = os.posix_spawn(command[0], command, env, file_actions=actions)
-            _, status = os.waitpid(pid, 0)
-            elapsed = time.perf_counter() - start
-        finally:
-            os.chdir(here)
-    finally:
-        os.close(null)
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"{' '.join(command)} ended with status {os.waitstatus_to_exitcode(status)} in {cwd}")
-    return elapsed
-
-
 def find_awk():
-    """The awk to time: $AWK, else mawk, gawk or awk, whichever is found first; and its name."""
-    awk = os.environ.get("AWK") or shutil.which("mawk") or shutil.which("gawk") or shutil.which("awk")
+    """The awk to time: $AWK, else mawk; without mawk, gawk or awk, with a note saying so."""
+    note = ""
+    awk = os.environ.get("AWK") or shutil.which("mawk")
     if not awk:
-        sys.exit("no awk found (set AWK=...)")
+        awk = shutil.which("gawk") or shutil.which("awk")
+        if not awk:
+            sys.exit("no awk found: apt-get install mawk (or set AWK=...)")
+        note = f"mawk is missing (apt-get install mawk), so {awk} is timed instead: the ratios are not those of mawk"
     awk = shutil.which(awk) or awk
     for flag in (["--version"], ["-W", "version"]):
         result = subprocess.run([awk] + flag, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, timeout=10)
         if result.returncode == 0 and result.stdout:
-            return awk, result.stdout.decode(errors="replace").splitlines()[0].strip()
-    return awk, os.path.basename(awk)
+            return awk, result.stdout.decode(errors="replace").splitlines()[0].strip(), note
+    return awk, os.path.basename(awk), note
+
+
+def pinned_processor():
+    """The processor to pin the timed runs to: the last one this script may run on."""
+    return max(os.sched_getaffinity(0))
+
+
+def time_by_turns(commands, runs, processor=None):
+    """bench/timing.py on the commands, under taskset -c processor when one is given."""
+    prefix = ["taskset", "-c", str(processor)] if processor is not None else []
+    listed = json.dumps([{"key": key, "argv": argv, "cwd": cwd} for key, (argv, cwd) in commands.items()])
+    result = subprocess.run(prefix + [sys.executable, str(BENCH / "timing.py"), str(runs)], input=listed.encode(),
+                            stdout=subprocess.PIPE, check=True)
+    return json.loads(result.stdout)
 
 
 def forum_name(raw):
@@ -155,22 +149,27 @@ def main():
     parser.add_argument("--build", default=str(ROOT / "build-bench"), help="Release build tree (default build-bench)")
     parser.add_argument("--runs", type=int, default=21, help="timed runs of each whole program on each log set (21)")
     parser.add_argument("--repetitions", type=int, default=7, help="repetitions of each benchmark (default 7)")
+    parser.add_argument("--cpu", type=int, help="the processor to pin the timed runs to (default: the last one)")
     parser.add_argument("--skip-build", action="store_true", help="use the build tree as it is")
     parser.add_argument("--skip-suite", action="store_true", help="only the whole programs")
     args = parser.parse_args()
 
     build_dir = Path(args.build).resolve()
     if not args.skip_build:
-        build(build_dir, os.cpu_count() or 2)
+        # make passes its command line's JOBS=N on in the environment.
+        build(build_dir, int(os.environ.get("JOBS") or os.cpu_count() or 2))
     headless = str(build_dir / "tools" / "tollix-headless")
     suite = {} if args.skip_suite else run_suite(build_dir / "bench" / "tollix_bench", args.repetitions)
 
-    awk, awk_name = find_awk()
+    awk, awk_name, awk_note = find_awk()
+    if awk_note:
+        print(awk_note, flush=True)
+    processor = args.cpu if args.cpu is not None else pinned_processor()
     env = dict(os.environ, LC_ALL="C")
-    commands = {"tollix-headless": [headless] + YEAR_REPORT_THEN_QUIT}
+    programs = {"tollix-headless": [headless] + YEAR_REPORT_THEN_QUIT}
     for program in RATIO_TARGETS:
-        commands[program] = [awk, "-f", str(BENCH / program)] + LOG_NAMES
-    times = {(kind, name): [] for kind in KINDS for name in commands}
+        programs[program] = [awk, "-f", str(BENCH / program)] + LOG_NAMES
+    programs["floor"] = [str(build_dir / "bench" / "tollix-floor")]
     agree = {}
     peaks = {}
     with tempfile.TemporaryDirectory(prefix="tollix-side-by-side-") as scratch:
@@ -179,24 +178,23 @@ def main():
             logs[kind] = os.path.join(scratch, kind)
             run([build_dir / "tools" / "tollix-make-logs", "--records", RECORDS, "--forums", FORUMS, "--seed", SEED,
                  "--year", YEAR, "--dir", logs[kind]] + (["--shuffled"] if kind == "shuffled" else []))
-            for command in commands.values():  # the first run makes TOLLIX.CNF; all warm the page cache
-                timed(command, logs[kind], env)
-        print(f"Timing {', '.join(commands)} by turns, {args.runs} runs each on each log set", flush=True)
-        for _ in range(args.runs):
-            for kind in KINDS:
-                for name, command in commands.items():
-                    times[(kind, name)].append(timed(command, logs[kind], env))
+        pinned = {f"{kind}|{name}": (argv, logs[kind]) for kind in KINDS for name, argv in programs.items()}
+        print(f"Timing {', '.join(programs)} by turns on processor {processor} (taskset -c {processor}), "
+              f"{args.runs} runs each on each log set", flush=True)
+        times = time_by_turns(pinned, args.runs, processor)
+        print(f"Timing tollix-headless free to use every processor, {args.runs} runs on each log set", flush=True)
+        free = time_by_turns({kind: (programs["tollix-headless"], logs[kind]) for kind in KINDS}, args.runs)
         for kind in KINDS:
-            output = {name: subprocess.run(command[:1] + (["--totals"] if name == "tollix-headless" else []) + command[1:],
+            output = {name: subprocess.run(argv[:1] + (["--totals"] if name == "tollix-headless" else []) + argv[1:],
                                            cwd=logs[kind], env=env, stdout=subprocess.PIPE, check=True).stdout.decode()
-                      for name, command in commands.items()}
+                      for name, argv in programs.items() if name != "floor"}
             agree[kind] = (output["forum_totals.awk"] == output["tollix-headless"]
                            and sums_agree(output["tollix-headless"], output["forum_sums.awk"]))
             if not agree[kind]:
                 print(f"\nThe totals differ on the {kind} logs:\n" + "\n".join(f"{n}:\n{o}" for n, o in output.items()))
         time_tool = gnu_time()
         for name, measure, runs in (
-                ("tollix-headless", lambda: peak_of_command(time_tool, commands["tollix-headless"], logs["time_order"]), 5),
+                ("tollix-headless", lambda: peak_of_command(time_tool, programs["tollix-headless"], logs["time_order"]), 5),
                 ("tollix in a terminal", lambda: peak_in_terminal(time_tool, build_dir / "tollix", logs["time_order"]), 3)):
             measured = [measure() for _ in range(runs)]
             sizes = [peak for peak, _ in measured if peak is not None]
@@ -209,32 +207,51 @@ def main():
         if met is False:
             missed.append(label)
 
+    def ratio_row(label, numerators, denominators, target, at_least):
+        """Run-by-run ratios for min and max, the ratio of the medians in the middle."""
+        paired = [a / b for a, b in zip(numerators, denominators)]
+        ratio = statistics.median(numerators) / statistics.median(denominators)
+        met = ratio >= target if at_least else ratio <= target
+        row(label, f"{min(paired):.2f}x / {ratio:.2f}x / {max(paired):.2f}x",
+            f"{'>=' if at_least else '<='} {target:g}x", met)
+
     for name, values in suite.items():
-        target = next((t for t in BENCH_TARGETS if t[0] == name), None)
+        builder = name.startswith("BM_Build")
         median = statistics.median(values)
-        row(name, spread(values, show_time), target[2] if target else "", median < target[1] if target else None)
+        row(name, spread(values, show_time), BUILDER_TARGET[1] if builder else "",
+            median < BUILDER_TARGET[0] if builder else None)
     for kind in KINDS:
-        ours = times[(kind, "tollix-headless")]
-        row(f"{kind}: tollix-headless", spread(ours, show_time))
-        for program, target in RATIO_TARGETS.items():
-            theirs = times[(kind, program)]
-            row(f"{kind}: {program}", spread(theirs, show_time))
-            paired = [a / b for a, b in zip(theirs, ours)]
-            ratio = statistics.median(theirs) / statistics.median(ours)
-            row(f"{kind}: ratio {program} / program", f"{min(paired):.1f}x / {ratio:.1f}x / {max(paired):.1f}x",
-                f">= {target:.0f}x", ratio >= target)
+        ours = times[f"{kind}|tollix-headless"]
+        for measure, what in (("wall", "wall time"), ("cpu", "processor time")):
+            row(f"{kind}: tollix-headless, {what}", spread(ours[measure], show_time))
+            for program, target in RATIO_TARGETS.items():
+                theirs = times[f"{kind}|{program}"][measure]
+                row(f"{kind}: {program}, {what}", spread(theirs, show_time))
+                ratio_row(f"{kind}: {program} / program, {what}", theirs, ours[measure], target, True)
+            floor = times[f"{kind}|floor"][measure]
+            row(f"{kind}: floor, {what}", spread(floor, show_time))
+            ratio_row(f"{kind}: program / floor, {what}", ours[measure], floor, FLOOR_TARGET, False)
+        unpinned = free[kind]
+        row(f"{kind}: tollix-headless on every processor, wall time", spread(unpinned["wall"], show_time))
+        row(f"{kind}: tollix-headless on every processor, processor time", spread(unpinned["cpu"], show_time))
+        ratio_row(f"{kind}: processor time / wall time, every processor", unpinned["cpu"], unpinned["wall"],
+                  SPREAD_TARGET, False)
         row(f"{kind}: totals of all three", "identical" if agree[kind] else "DIFFERENT", "identical", agree[kind])
     for name, (sizes, how) in peaks.items():
+        target = MEMORY_TARGETS[name]
         if sizes is None:
             row(f"peak memory, {name}", f"not measured: {how}")
         else:
-            row(f"peak memory, {name} ({how})", spread(sizes, show_megabytes), "< 3.5 MB",
-                statistics.median(sizes) < MEMORY_TARGET)
+            row(f"peak memory, {name} ({how})", spread(sizes, show_megabytes), f"< {target / 1e6:g} MB",
+                statistics.median(sizes) < target)
 
     print(f"\nFull-size logs: {RECORDS} records, {FORUMS} forums; awk is {awk_name} ({awk}).")
-    print("Figures are min / median / max; a target is met by the median. Whole programs were timed by")
-    print("turns (program, then each awk program) from posix_spawn to exit; a ratio's min and max are")
-    print("those of the run-by-run ratios, its middle figure the ratio of the medians.")
+    if awk_note:
+        print(awk_note + ".")
+    print("Figures are min / median / max; a target is met by the median. Whole processes were timed by")
+    print(f"turns (the program, each awk program, the floor) from posix_spawn to wait4, all on processor {processor};")
+    print("processor time is the child's user + system time. A ratio's min and max are those of the")
+    print("run-by-run ratios, its middle figure the ratio of the medians.")
     width = max(len(r[0]) for r in rows)
     figure_width = max(len(r[1]) for r in rows)
     for label, figure, target, verdict in rows:

@@ -95,6 +95,7 @@ void ReadMonthLog(ProgramState& state, int month) {
       writeCount();
       state.console.Show();
     }
+    store.records.PrepareFor(static_cast<size_t>(store.count));
     FillRecordFromLine(store.records[static_cast<size_t>(store.count)], line);
   }
   if (counted) writeCount();

@@ -12,31 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "ingest/digit_words.h"
 #include "ingest/forum_numbers.h"
 
 namespace tollix {
 
 namespace {
-
-// Turns placeOf (the record at i goes to placeOf[i]) into its inverse, sourceOf (position j
-// takes the record now at sourceOf[j]), in place: cycle by cycle, the top bit marking the
-// entries done. Positions are below 32,768.
-void InvertPlaces(uint16_t* places, size_t count) {
-  constexpr uint16_t kDone = 0x8000;
-  for (size_t i = 0; i < count; ++i) {
-    if (places[i] & kDone) continue;
-    size_t from = i;
-    size_t to = places[i];
-    while (to != i) {
-      const size_t next = places[to];
-      places[to] = static_cast<uint16_t>(from | kDone);
-      from = to;
-      to = next;
-    }
-    places[i] = static_cast<uint16_t>(from | kDone);
-  }
-  for (size_t i = 0; i < count; ++i) places[i] &= static_cast<uint16_t>(~kDone);
-}
 
 // Position i takes the record that was at position sourceOf[i]. Moving 26-byte records is
 // what costs, so each moves once, cycle by cycle; an entry that names its own position is done,
@@ -81,20 +62,6 @@ uint64_t DateOrder(const UsageRecord& record) { return __builtin_bswap64(BytesWo
 uint64_t TimeOrder(const UsageRecord& record) { return __builtin_bswap64(BytesWord(record, kTimeAt - 2)) & 0xFFFFFFFFFFFFu; }
 // Year and month, the date's first six characters.
 uint64_t MonthOrder(const UsageRecord& record) { return DateOrder(record) >> 16; }
-
-// Every byte of the word is a digit, "0" to "9".
-bool AllDigits(uint64_t word) {
-  constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
-  // High halves 3, and low halves that stay below 10: adding 6 carries 10 to 15 into the high half.
-  return (word & kHigh) == kThrees && ((word + 0x0606060606060606u) & kHigh) == kThrees;
-}
-
-// The number that eight digits (first in the lowest byte) write: pairs, then fours, then all.
-uint64_t DigitsValue(uint64_t word) {
-  word = ((word & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
-  word = ((word & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
-  return ((word & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
-}
 
 // Sorts the words by their bits low to low + bits - 1, stably, least significant digit first,
 // with spare as room of the same size. Returns whichever of the two holds the result.
@@ -146,13 +113,13 @@ void SortRun(const UsageRecord* run, uint16_t* order, size_t count, std::vector<
     spare.resize(count);
   }
   uint64_t firstDate = UINT64_MAX, lastDate = 0, firstTime = UINT64_MAX, lastTime = 0;
-  bool digits = true;
+  uint64_t flaws = 0;  // none while every text is digits
   for (size_t k = 0; k < count; ++k) {
     const uint64_t dateDigits = BytesWord(run[k], kDateAt);
     // The time text as eight digits: two zeros in front change neither order nor value.
     const uint64_t timeDigits = (BytesWord(run[k], kTimeAt - 2) & ~uint64_t{0xFFFF}) | 0x3030u;
-    digits &= AllDigits(dateDigits) & AllDigits(timeDigits);
-    const uint64_t date = DigitsValue(dateDigits), time = DigitsValue(timeDigits);  // 27 and 20 bits
+    flaws |= DigitFlaws(dateDigits) | DigitFlaws(timeDigits);
+    const uint64_t date = EightDigitsValue(dateDigits), time = EightDigitsValue(timeDigits);  // 27 and 20 bits
     firstDate = std::min(firstDate, date);
     lastDate = std::max(lastDate, date);
     firstTime = std::min(firstTime, time);
@@ -160,7 +127,7 @@ void SortRun(const UsageRecord* run, uint16_t* order, size_t count, std::vector<
     keys[k] = (date << 20) | time;
   }
   const uint16_t first = order[0];
-  if (!digits) {
+  if (flaws != 0) {
     std::stable_sort(order, order + count, [run, first](uint16_t a, uint16_t b) {
       return std::memcmp(run[a - first].dateText.data(), run[b - first].dateText.data(), kSortKeyLength - kDateAt) < 0;
     });
@@ -244,15 +211,14 @@ void SortRecords(UsageRecord* records, size_t count) {
   std::vector<uint32_t>& next = forums.sizes();
   uint32_t at = 0;
   for (const uint32_t f : byName) at += std::exchange(next[f], at);
-  // A record's forum number is read here for the last time, so its place takes its room.
-  uint16_t* const placeOf = forumOf.get();
+  // Each place is given the record that goes there: a scatter of independent writes, where
+  // giving each record its place and then inverting that would be a chain of dependent loads.
+  const std::unique_ptr<uint16_t[]> sourceOf(new uint16_t[count]);
   for (size_t k = 0; k < count; ++k) {
     const size_t i = ordered ? k : byMoment[k];
-    placeOf[i] = static_cast<uint16_t>(next[forumOf[i]]++);
+    sourceOf[next[forumOf[i]]++] = static_cast<uint16_t>(i);
   }
-  byMoment.reset();
-  InvertPlaces(placeOf, count);
-  MoveIntoOrder(records, placeOf, count);
+  MoveIntoOrder(records, sourceOf.get(), count);
 }
 
 void SortByComparison(UsageRecord* records, size_t count) {

@@ -3,7 +3,6 @@
 
 #include "ingest/forum_table.h"
 #include "ingest/log_reader.h"
-#include "ingest/spread_load.h"
 #include "ingest/usage_sort.h"
 #include "base/numbers.h"
 #include "program/status_notice.h"
@@ -40,12 +39,8 @@ void LoadUsage(ProgramState& state) {
   state.console.HideCursor();
   DrawStatusLine(state);
   state.console.PutText("Reading and sorting .......", 10, 25, state.display.colours.normal);
-  const unsigned threads = state.ingest.loadThreads != 0 ? state.ingest.loadThreads : LoadThreadsOfMachine();
-  const SpreadLoadResult read = ReadLogsAtOnce(state, threads, state.ingest.spreadLoadFromBytes);
-  if (read == SpreadLoadResult::kNotRead) {
-    for (int month = 1; month <= 12 && !state.ingest.store.stopReading; ++month) ReadMonthLog(state, month);
-  }
-  if (read != SpreadLoadResult::kSorted) SortUsage(state.ingest.store);
+  for (int month = 1; month <= 12 && !state.ingest.store.stopReading; ++month) ReadMonthLog(state, month);
+  SortUsage(state.ingest.store);
   BuildForumTable(state);
 }
 

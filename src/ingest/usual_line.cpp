@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ingest/digit_words.h"
 #include "ingest/log_record.h"
 
 #if defined(__SSE2__)
@@ -23,7 +24,6 @@ constexpr size_t kLongestUsual = 64;  // the commas of one line fit one 64-bit m
 
 constexpr uint64_t kOnes = 0x0101010101010101u;
 constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-constexpr uint64_t kThrees = 0x3030303030303030u;
 constexpr uint64_t kBlanks = 0x2020202020202020u;
 
 // Bit k set where byte k of a line of 16 to 64 bytes is a comma. The blocks overlap at the
@@ -66,18 +66,6 @@ uint64_t Below(size_t at) { return (uint64_t{1} << (8 * at)) - 1; }
 // The low n bytes, 0 to 8.
 uint64_t LowBytes(size_t n) { return n >= 8 ? ~uint64_t{0} : Below(n); }
 
-// The number that the low n bytes (1 to 8) write, moved to the top with zeros below them;
-// `bad` gets a bit for any byte that is no digit. Pairs, fours and all eight are summed at once.
-uint64_t DigitsNumber(uint64_t word, size_t n, uint64_t& bad) {
-  const uint64_t digits = word << (8 * (8 - n));
-  const uint64_t filled = digits | (kThrees & Below(8 - n));
-  // High halves 3 and low halves below 10: adding 6 carries 10 to 15 into the high half.
-  bad |= ((filled & 0xF0F0F0F0F0F0F0F0u) ^ kThrees) | (((filled + 6 * kOnes) & 0xF0F0F0F0F0F0F0F0u) ^ kThrees);
-  uint64_t x = ((digits & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
-  x = ((x & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
-  return ((x & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
-}
-
 // The forum name of the field's first eight bytes (n of them, the rest blanks): a to z
 // upper-cased and "*" made a blank, byte by byte, as the general rule maps them.
 uint64_t ForumWord(uint64_t word, size_t n) {
@@ -94,10 +82,9 @@ uint64_t ForumWord(uint64_t word, size_t n) {
 
 int16_t Low16(uint64_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
 
-// The one pass; without kNumbers only the sort key is read and written, so the baud and the
-// minutes may hold any bytes.
-template <bool kNumbers>
-bool ReadUsualLine(UsageRecord& record, std::string_view line) {
+}  // namespace
+
+bool FillUsualLineRecord(UsageRecord& record, std::string_view line) {
   if constexpr (std::endian::native != std::endian::little) return false;
   const char* const bytes = line.data();
   const size_t length = line.size();
@@ -124,20 +111,17 @@ bool ReadUsualLine(UsageRecord& record, std::string_view line) {
 
   // The sizes leave eight bytes after the starts of the baud and time fields and around the
   // date's year; the minutes and the forum may sit at the line's end.
-  uint64_t baud = 0, minutes = 0;
-  if constexpr (kNumbers) {
-    uint64_t bad = 0;
-    baud = DigitsNumber(Word(bytes, c1 + 1), baudSize, bad);
-    // The minutes field without its first point; a second point is no digit.
-    uint64_t minutesWord = WordBefore(bytes, length, c4 + 1);
-    const uint64_t points = ZeroBytes(minutesWord ^ (kOnes * '.')) & LowBytes(minutesSize);
-    const uint64_t before = points != 0 ? Below(static_cast<size_t>(std::countr_zero(points)) / 8) : ~uint64_t{0};
-    minutesWord = (minutesWord & before) | ((minutesWord >> 8) & ~before);
-    const size_t minutesDigits = minutesSize - (points != 0);
-    bad |= minutesDigits == 0;
-    minutes = DigitsNumber(minutesWord, minutesDigits | (minutesDigits == 0), bad);
-    if (bad != 0) return false;
-  }
+  uint64_t bad = 0;
+  const uint64_t baud = DigitsValue(Word(bytes, c1 + 1), baudSize, bad);
+  // The minutes field without its first point; a second point is no digit.
+  uint64_t minutesWord = WordBefore(bytes, length, c4 + 1);
+  const uint64_t points = ZeroBytes(minutesWord ^ (kOnes * '.')) & LowBytes(minutesSize);
+  const uint64_t before = points != 0 ? Below(static_cast<size_t>(std::countr_zero(points)) / 8) : ~uint64_t{0};
+  minutesWord = (minutesWord & before) | ((minutesWord >> 8) & ~before);
+  const size_t minutesDigits = minutesSize - (points != 0);
+  bad |= minutesDigits == 0;
+  const uint64_t minutes = DigitsValue(minutesWord, minutesDigits | (minutesDigits == 0), bad);
+  if (bad != 0) return false;
 
   // The date's last four characters, then its first two, then its characters 4 and 5.
   const uint64_t head = Word(bytes, 0);
@@ -151,25 +135,13 @@ bool ReadUsualLine(UsageRecord& record, std::string_view line) {
   std::memcpy(record.forumName.data(), &forum, 8);
   std::memcpy(record.dateText.data(), &date, 8);
   std::memcpy(record.timeText.data(), &timeText, 6);
-  if constexpr (kNumbers) {
-    record.baud.Set(Low16(baud));
-    record.minutes.Set(Low16(minutes));
-  }
+  record.baud.Set(Low16(baud));
+  record.minutes.Set(Low16(minutes));
   return true;
 }
 
-}  // namespace
-
-bool FillUsualLineRecord(UsageRecord& record, std::string_view line) { return ReadUsualLine<true>(record, line); }
-
-bool FillUsualLineKey(UsageRecord& record, std::string_view line) { return ReadUsualLine<false>(record, line); }
-
 void FillRecordFromLine(UsageRecord& record, std::string_view line) {
   if (!FillUsualLineRecord(record, line)) FillUsageRecord(record, SplitLogLine(line));
-}
-
-void FillRecordKeyFromLine(UsageRecord& record, std::string_view line) {
-  if (!FillUsualLineKey(record, line)) FillUsageRecord(record, SplitLogLine(line));
 }
 
 }  // namespace tollix

@@ -18,13 +18,4 @@ void FillRecordFromLine(UsageRecord& record, std::string_view line);
 // returns false and leaves the record as it was.
 bool FillUsualLineRecord(UsageRecord& record, std::string_view line);
 
-// The sort key alone (forum name, date text and time text), as FillRecordFromLine writes it, for
-// a pass that only needs to know where each record goes. Lines of the usual shape leave the baud
-// and minutes as they were, whatever their digits; other lines take the general rules whole.
-void FillRecordKeyFromLine(UsageRecord& record, std::string_view line);
-
-// Its one pass: the lines FillUsualLineRecord takes, and those that only the digits of their
-// baud or minutes keep from it (a letter, a sign, a second point).
-bool FillUsualLineKey(UsageRecord& record, std::string_view line);
-
 }  // namespace tollix

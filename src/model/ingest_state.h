@@ -2,12 +2,15 @@
 // table and the cumulative file's name.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 
 #include "base/name8.h"
@@ -20,13 +23,19 @@ namespace tollix {
 // 32,767 records costs no time or memory for the records it never holds. Read like a vector.
 class RecordArray {
  public:
+  // The records a batch of pages made ahead of the writing holds: 64 KB.
+  static constexpr size_t kPreparedBatch = 65536 / sizeof(UsageRecord);
+
   RecordArray() = default;
   RecordArray(const RecordArray& other) { CopyFrom(other); }
   RecordArray(RecordArray&& other) noexcept
-      : records_(std::exchange(other.records_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+      : records_(std::exchange(other.records_, nullptr)),
+        size_(std::exchange(other.size_, 0)),
+        prepared_(std::exchange(other.prepared_, 0)) {}
   RecordArray& operator=(RecordArray other) noexcept {
     std::swap(records_, other.records_);
     std::swap(size_, other.size_);
+    std::swap(prepared_, other.prepared_);
     return *this;
   }
   ~RecordArray() { std::free(records_); }
@@ -37,6 +46,13 @@ class RecordArray {
     static constexpr UsageRecord kZero{};
     if (std::memcmp(&value, &kZero, sizeof value) == 0) return;
     for (size_t i = 0; i < count; ++i) records_[i] = value;
+  }
+
+  // Before record `index` is written: makes the pages of the next batch of records at once when
+  // it is beyond those made so far. The system then makes them in one call, for about half of
+  // what a first write to each page costs; records never written are never made.
+  void PrepareFor(size_t index) {
+    if (index >= prepared_) PrepareBatchAt(index);
   }
 
   size_t size() const { return size_; }
@@ -51,9 +67,22 @@ class RecordArray {
   const UsageRecord& operator[](size_t i) const { return records_[i]; }
 
  private:
+  void PrepareBatchAt(size_t index) {
+    if (index >= size_) return;
+    prepared_ = std::min(size_, index + kPreparedBatch);
+#if defined(__linux__)
+    constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, Linux 5.14; older systems refuse it
+    const auto pageSize = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<uintptr_t>(records_ + index) & ~(pageSize - 1);
+    const auto to = reinterpret_cast<uintptr_t>(records_ + prepared_);
+    // A refusal leaves the pages to be made by the writes, as without it.
+    (void)::madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite);
+#endif
+  }
   void Allocate(size_t count) {
     std::free(std::exchange(records_, nullptr));
     size_ = 0;
+    prepared_ = 0;
     if (count == 0) return;
     records_ = static_cast<UsageRecord*>(std::calloc(count, sizeof(UsageRecord)));
     if (records_ == nullptr) throw std::bad_alloc();
@@ -66,6 +95,7 @@ class RecordArray {
 
   UsageRecord* records_ = nullptr;
   size_t size_ = 0;
+  size_t prepared_ = 0;  // records below this have their pages made
 };
 
 struct UsageStore {
@@ -96,10 +126,6 @@ struct ForumTable {
   ForumTable() { names.fill(kBlankName); }
 };
 
-// Logs of fewer bytes than this, all twelve together, are read on one thread: starting more
-// would cost more than they save.
-inline constexpr uint64_t kSpreadLoadFromBytes = 256 * 1024;
-
 struct IngestState {
   std::array<std::string, 13> logFileNames{"",            "AUTOSIG.JAN", "AUTOSIG.FEB", "AUTOSIG.MAR", "AUTOSIG.APR",
                                            "AUTOSIG.MAY", "AUTOSIG.JUN", "AUTOSIG.JUL", "AUTOSIG.AUG", "AUTOSIG.SEP",
@@ -107,10 +133,6 @@ struct IngestState {
   UsageStore store;
   ForumTable forums;
   std::string cumulativeFileName = "TOLLIX.CUM";
-  // The threads that the load may read the logs on (0: one for each processor the program may
-  // run on, up to one a month), and the size of the logs from which it uses more than one.
-  unsigned loadThreads = 0;
-  uint64_t spreadLoadFromBytes = kSpreadLoadFromBytes;
 };
 
 }  // namespace tollix

@@ -1,6 +1,6 @@
 """The libraries each program needs at run time, as the build was asked to link them: the
-system's shared curses, terminfo and C++ runtime with TOLLIX_SYSTEM_LIBS, none of them by
-default (they are in the programs), nothing at all with TOLLIX_STATIC."""
+system's shared curses, terminfo and C++ runtime with TOLLIX_SYSTEM_LIBS, nothing at all by
+default (TOLLIX_STATIC), and none of the three with TOLLIX_STATIC=OFF (they are in the programs)."""
 
 import os
 import shutil
@@ -33,7 +33,8 @@ def test_libraries_as_configured(p):
         return
     tollix, report = needed(p.tollix), needed(p.report)
     if linkage == "static":
-        assert tollix is None and report is None, (tollix, report)
+        # A static position-independent program keeps a dynamic section, with nothing it needs.
+        assert not tollix and not report, (tollix, report)
         return
     if linkage == "system":
         for libraries in (tollix, report):

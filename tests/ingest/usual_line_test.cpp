@@ -18,9 +18,6 @@ UsageRecord General(std::string_view line) { return BuildUsageRecord(SplitLogLin
 
 std::string Bytes(const UsageRecord& record) { return std::string(reinterpret_cast<const char*>(&record), sizeof record); }
 
-// The forum name, date text and time text: what the pass that only places records reads.
-std::string Key(const UsageRecord& record) { return Bytes(record).substr(0, kSortKeyLength); }
-
 // A record of bytes no rule makes, to see that a declined line leaves it as it was.
 UsageRecord Untouched() {
   UsageRecord record;
@@ -85,36 +82,6 @@ TEST(FillUsualLineRecord, TakesTheUsualShapeAndGivesTheGeneralRecord) {
     UsageRecord either = Untouched();
     FillRecordFromLine(either, c.line);
     EXPECT_EQ(Bytes(either), Bytes(General(c.line)));
-    UsageRecord key = Untouched();
-    FillRecordKeyFromLine(key, c.line);
-    EXPECT_EQ(Key(key), Key(General(c.line)));
-  }
-}
-
-// The key alone is also read in one pass from lines that only the digits of their baud or
-// minutes keep from the whole record's pass; the numbers are then left as they were.
-TEST(FillUsualLineKey, TakesLinesWhoseNumbersAreOdd) {
-  const struct {
-    const char* what;
-    const char* line;
-    bool usual;
-  } cases[] = {
-      {"the navigator's line", "03-15-1994,2400,T14:05:09,READ,12.3,abc*def", true},
-      {"a baud with a letter", "03-15-1994,2400K,T14:05:09,x,1.5,Forum", true},
-      {"a negative baud", "03-15-1994,-240,T14:05:09,x,1.5,FORUM", true},
-      {"minutes with two points", "03-15-1994,2400,T14:05:09,x,1.2.3,forum", true},
-      {"minutes that are a point alone", "03-15-1994,2400,T14:05:09,x,.,FORUM", true},
-      {"minutes with a colon", "03-15-1994,2400,T14:05:09,x,1:30,FORUM", true},
-      {"a baud of nine digits", "03-15-1994,123456789,T14:05:09,x,1.5,FORUM", false},
-      {"a blank before the forum", "03-15-1994,2400,T14:05:09,x,1.5, FORUM", false},
-      {"five fields", "03-15-1994,2400,T14:05:09,READ,1.5", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    UsageRecord record = Untouched();
-    EXPECT_EQ(FillUsualLineKey(record, c.line), c.usual);
-    EXPECT_EQ(Key(record), c.usual ? Key(General(c.line)) : Key(Untouched()));
-    EXPECT_EQ(Bytes(record).substr(kSortKeyLength), Bytes(Untouched()).substr(kSortKeyLength));
   }
 }
 
@@ -124,7 +91,7 @@ TEST(FillUsualLineRecord, BentLinesGiveTheGeneralRecord) {
   std::mt19937 random(1994);
   const char bytes[] = {',', ',', ' ', '\0', '.', '.', '-', '0', '5', '9', '/', ':', 'a', 'z', 'A', '*', '\xFF', '\x80'};
   const auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
-  size_t taken = 0, keysTaken = 0, lines = 0;
+  size_t taken = 0, lines = 0;
   for (int round = 0; round < 100000; ++round) {
     std::string line = "03-15-1994,2400,T14:05:09,READ,12.3,ChessClb";
     line.resize(below(2) ? line.size() : 8 + below(60), 'Q');
@@ -141,15 +108,9 @@ TEST(FillUsualLineRecord, BentLinesGiveTheGeneralRecord) {
     const bool usual = FillUsualLineRecord(record, line);
     taken += usual;
     ASSERT_EQ(Bytes(record), Bytes(usual ? General(line) : Untouched())) << '"' << line << '"';
-    UsageRecord key = Untouched();
-    const bool keyUsual = FillUsualLineKey(key, line);
-    ASSERT_TRUE(keyUsual || !usual) << '"' << line << '"';
-    keysTaken += keyUsual;
-    ASSERT_EQ(Key(key), keyUsual ? Key(General(line)) : Key(Untouched())) << '"' << line << '"';
   }
   EXPECT_GT(taken, lines / 4);
   EXPECT_LT(taken, lines);
-  EXPECT_GT(keysTaken, taken);
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+// Eight text bytes at a time as digits: whether each is "0" to "9", and the number they write.
+// The line parser reads the baud and the minutes this way, the sort the date and time texts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tollix {
+
+// A word holds eight bytes of text, the first in its lowest byte (a little-endian load).
+
+// Zero when every byte of the word is a digit; else a bit set for each byte that is not (and
+// perhaps for a neighbour of one: only zero or not zero is meant). A digit's high half is 3 and
+// its low half below 10, so adding 6 leaves its high half 3 as well.
+constexpr uint64_t DigitFlaws(uint64_t word) {
+  constexpr uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
+  return ((word & kHighHalves) ^ kThrees) | (((word + 0x0606060606060606u) & kHighHalves) ^ kThrees);
+}
+
+// The number that eight digits write, the first the most significant: pairs, then fours, then
+// all eight, each step one multiply. Bytes that are not digits give some number below 2^64.
+constexpr uint64_t EightDigitsValue(uint64_t word) {
+  word = ((word & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
+  word = ((word & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
+  return ((word & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
+}
+
+// The number that the word's first n bytes write (n from 1 to 8), the bytes above them ignored;
+// adds to flaws a bit for any of the n that is no digit. The n bytes are moved to the top and
+// zeros put below them, which changes no value.
+constexpr uint64_t DigitsValue(uint64_t word, size_t n, uint64_t& flaws) {
+  const unsigned below = static_cast<unsigned>(8 * (8 - n));  // the bits under the n bytes, 0 to 56
+  const uint64_t digits = (word << below) | (0x3030303030303030u & ((uint64_t{1} << below) - 1));
+  flaws |= DigitFlaws(digits);
+  return EightDigitsValue(digits);
+}
+
+}  // namespace tollix
