@@ -31,9 +31,14 @@ def shell(p, command, cwd):
     return done.returncode, done.stdout.decode("utf-8")
 
 
+def log_generator(p):
+    """The log generator of the build tree; a build of the programs alone has none."""
+    return pathlib.Path(p.tollix).parent / "tools" / "tollix-make-logs"
+
+
 def generated_logs(p, seed):
     directory = p.scratch()
-    make_logs = pathlib.Path(p.tollix).parent / "tools" / "tollix-make-logs"
+    make_logs = log_generator(p)
     subprocess.run([str(make_logs), "--records", "3000", "--forums", "130", "--seed", str(seed), "--malformed", "40",
                     "--shuffled", "--dir", str(directory)], check=True, stdout=subprocess.DEVNULL, timeout=60)
     return directory
@@ -61,7 +66,10 @@ def sum_listing(records, key):
 
 
 def test_the_listing_sums_to_the_report(p):
-    for directory in [p.scratch(fixture=True), generated_logs(p, 5), generated_logs(p, 6)]:
+    generated = [generated_logs(p, 5), generated_logs(p, 6)] if log_generator(p).exists() else []
+    if not generated:
+        print("no log generator in this build (the programs alone): the fixture only")
+    for directory in [p.scratch(fixture=True)] + generated:
         for period in [[], ["feb"], ["mar", "14"], ["--from=1994-06-01"], ["oct", "--cycle-day=20"]]:
             records = table(p.run(["-f", "csv", "records"] + period, directory).out)
             report = json.loads(p.run(["-f", "json", "forums"] + period, directory).out)
