@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ingest/digit_words.h"
+#include "base/digit_words.h"
 #include "ingest/forum_numbers.h"
 
 namespace tollix {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ingest/digit_words.h"
+#include "base/digit_words.h"
 #include "ingest/log_record.h"
 
 #if defined(__SSE2__)

@@ -217,9 +217,10 @@ Report BuildMonthsByCycle(const ReportSources& sources, int cycleDay) {
   }
   Report report = BlankReport(sources, {.kind = ReportKind::MonthsByCycle, .cycleDay = cycleDay});
   // A record of no cycle counts in the totals alone, as one of no month does in the months report.
-  AddMonthRecords(
-      sources, report.lines, [](const UsageRecord& record) { return DateBytes<8>(record, 0); },
-      [cycleDay](const UsageRecord& record) { return CycleOf(record, cycleDay); });
+  // The key changes only where the cycle may: a date's bytes would change from nearly every
+  // record to the next, and a branch on that, taken at random, would cost more than the cycle.
+  AddMonthRecords(sources, report.lines, CycleKey(cycleDay),
+                  [cycleDay](const UsageRecord& record) { return CycleOf(record, cycleDay); });
   NameReportLines(report, sources.forums, sources.monthNames);
   return report;
 }

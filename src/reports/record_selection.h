@@ -2,9 +2,13 @@
 // listing share, a small predicate for each kind of period.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
+#include "base/digit_words.h"
+#include "model/usage_record.h"
+#include "model/ingest_state.h"
 #include "model/report.h"
 #include "model/usage_record.h"
 
@@ -15,8 +19,12 @@ namespace selection {
 constexpr size_t kMonthAt = 4;  // the month is characters 5 and 6 of the date text, the day 7 and 8
 constexpr int kMonthCount = 12;
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsDigitDate(const DayText& date) { return std::all_of(date.begin(), date.end(), IsDigit); }
+// Eight digits, tested all at once: the cycle builders ask it of every record.
+inline bool IsDigitDate(const DayText& date) {
+  uint64_t word;
+  std::memcpy(&word, date.data(), sizeof word);
+  return DigitFlaws(word) == 0;
+}
 inline int DigitPair(const DayText& date, size_t at) { return (date[at] - '0') * 10 + (date[at + 1] - '0'); }
 
 // Two digits with a leading zero, "01" to "99", as the date texts hold months and days.
@@ -41,6 +49,47 @@ inline int CycleOf(const UsageRecord& record, int cycleDay) {
   if (DigitPair(date, kMonthAt + 2) >= cycleDay) return month;
   return month == 1 ? kMonthCount : month - 1;
 }
+
+// A key of the cycle of a record's date, cheaper than CycleOf: for a date of eight digits its
+// month's two digits and one bit, set when its day is the cycle day or later; one key for every
+// other date. Dates of one key are of one cycle, and in dates in order the key changes only where
+// the cycle may, so that the builders work the cycle out only there.
+class CycleKey {
+ public:
+  static constexpr uint32_t kNotDigits = 0xFFFFFFFFu;
+
+  explicit CycleKey(int cycleDay) : dayKey_(Digits(cycleDay)) {}
+  uint32_t operator()(const UsageRecord& record) const {
+    uint64_t word;
+    std::memcpy(&word, record.dateText.data(), sizeof word);
+    // The month and day digits: the last four bytes of the date, the first the higher.
+    const auto monthDay = static_cast<uint32_t>(KeyWord(record.dateText));
+    const uint32_t key = ((monthDay >> 16) << 1) | ((monthDay & 0xFFFFu) >= dayKey_ ? 1u : 0u);
+    return DigitFlaws(word) == 0 ? key : kNotDigits;
+  }
+  // The key of the days of `month` from the cycle day on (later) or before it.
+  uint32_t Of(int month, bool later) const { return (Digits(month) << 1) | (later ? 1u : 0u); }
+
+ private:
+  // Two digits' bytes as one number, the first the higher: they compare as the numbers do.
+  static uint32_t Digits(int value) {
+    return (static_cast<uint32_t>('0' + value / 10 % 10) << 8) | static_cast<uint32_t>('0' + value % 10);
+  }
+  uint32_t dayKey_;
+};
+
+// Cycle `month`: the days of the month from the cycle day on, and the next month's before it
+// (January's for December's), of dates of eight digits.
+struct TakeCycle {
+  TakeCycle(int month, int cycleDay)
+      : key(cycleDay), later(key.Of(month, true)), earlier(key.Of(month % selection::kMonthCount + 1, false)) {}
+  bool operator()(const UsageRecord& record) const {
+    const uint32_t k = key(record);
+    return k == later || k == earlier;
+  }
+  CycleKey key;
+  uint32_t later, earlier;
+};
 
 struct TakeEvery {
   bool operator()(const UsageRecord&) const { return true; }
@@ -71,10 +120,6 @@ struct TakePeriod {
   DayText from, to;
 };
 
-struct TakeCycle {
-  bool operator()(const UsageRecord& record) const { return CycleOf(record, cycleDay) == month; }
-  int month, cycleDay;
-};
 
 // Calls visit with the predicate of the request's period: the records a forum report, or the
 // record listing, takes. The period's open sides must be settled first (ResolvedPeriod). A cycle
@@ -87,7 +132,7 @@ decltype(auto) WithSelection(const ReportRequest& request, Visit&& visit) {
     case ReportKind::ForumsForPeriod: return visit(TakePeriod{request.from, request.to});
     case ReportKind::ForumsForCycle:
       if (request.cycleDay <= 1) return visit(TakeMonth(request.month));
-      return visit(TakeCycle{request.month, request.cycleDay});
+      return visit(TakeCycle(request.month, request.cycleDay));
     case ReportKind::ForumsByYear:
     case ReportKind::MonthsForYear:
     case ReportKind::MonthsByCycle: break;

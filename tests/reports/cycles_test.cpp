@@ -1,5 +1,9 @@
 // Months that start on a billing day: which cycle a date is in at the ends of months and of the
 // year, the two cycle builders against pricing each record on its own, and their labels.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "ingest/forum_table.h"
@@ -70,9 +74,10 @@ TEST(CycleLabels, FirstAndLastDaysOrTheMonthsName) {
   EXPECT_EQ(std::string(months.lines[12].name.data(), 3), "DEC") << "the cycles keep the month names";
 }
 
-// A shuffled store over two years, with odd dates, free forums and negative minutes.
+// A shuffled store over two years, with free forums and negative minutes, and with odd dates
+// (not all digits, a month 00 or 13) unless asked for dates of digits only.
 struct CycleRig : TestRig {
-  CycleRig() {
+  explicit CycleRig(bool oddDates = true) {
     testkit::UseStandardSetup(state);
     std::vector<std::string> names;
     for (int f = 0; f < 30; ++f) names.push_back("F" + std::to_string(100 + f));
@@ -82,8 +87,9 @@ struct CycleRig : TestRig {
     const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
     const auto two = [](uint32_t v) { return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; };
     for (int r = 0; r < 2000; ++r) {
-      std::string date = (next() % 2 == 0 ? "1994" : "1995") + two(next() % 14) + two(next() % 32);
-      if (next() % 50 == 0) date[6] = ' ';
+      const uint32_t month = oddDates ? next() % 14 : 1 + next() % 12;
+      std::string date = (next() % 2 == 0 ? "1994" : "1995") + two(month) + two(next() % 32);
+      if (oddDates && next() % 50 == 0) date[6] = ' ';
       dates.push_back(date);
     }
     std::vector<testkit::RecordFields> fields;
@@ -122,9 +128,10 @@ void ExpectSameLines(const ReportLines& built, const ReportLines& model) {
 }
 
 TEST(CycleBuilders, SameLinesAsPricingEachRecordOnItsOwn) {
-  for (const int cycleDay : {2, 15, 28}) {
-    SCOPED_TRACE("cycle day " + std::to_string(cycleDay));
-    CycleRig rig;
+  for (const int cycleDay : {2, 15, 28})
+  for (const bool oddDates : {true, false}) {
+    SCOPED_TRACE("cycle day " + std::to_string(cycleDay) + (oddDates ? ", odd dates" : ", dates of digits"));
+    CycleRig rig(oddDates);
     ProgramState& state = rig.state;
     const size_t count = state.ingest.store.RecordsHeld();
     ReportLines byCycle, forums;
@@ -146,10 +153,14 @@ TEST(CycleBuilders, SameLinesAsPricingEachRecordOnItsOwn) {
     EXPECT_GT(months.lines[12].totalMinutes, 0);
     ExpectSameLines(months.lines, byCycle);
     ExpectSameLines(BuildForumsForCycle(SourcesOf(state), 12, cycleDay).lines, forums);
+    // The same records in the order of the load's sort, where the cycle's runs are long.
+    UsageStore& store = state.ingest.store;
+    std::stable_sort(&store.records[1], &store.records[1] + count, SortKeyLess);
+    ExpectSameLines(BuildMonthsByCycle(SourcesOf(state), cycleDay).lines, byCycle);
+    ExpectSameLines(BuildForumsForCycle(SourcesOf(state), 12, cycleDay).lines, forums);
   }
 }
 
-// Cycles from the 1st are the calendar months, odd dates included.
 TEST(CycleBuilders, DayOneIsTheCalendarMonth) {
   CycleRig rig;
   const ReportSources sources = SourcesOf(rig.state);
@@ -190,6 +201,37 @@ TEST(SettledRequest, OpenSidesOfAPeriod) {
     const Report report = BuildReport(SourcesOf(rig.state), {.kind = ReportKind::ForumsForPeriod, .from = c.from, .to = c.to});
     EXPECT_EQ(report.label, c.label);
     EXPECT_EQ(report.totals().totalMinutes, c.minutes);
+  }
+}
+
+// Dates of one key are of one cycle, and cycle `month` takes the dates of that cycle: for every
+// month and day from 00 to 99 of two years, months 00 and 13 among them, and texts that are not
+// eight digits.
+TEST(CycleKey, DatesOfOneKeyAreOfOneCycle) {
+  std::vector<std::string> dates = {"1994031:", "1994 315", "199403 5", "1994031 ", "", "19940\\15", "ABCDEFGH",
+                                    "1994/315", "19940315\xff"};
+  for (const char* year : {"1994", "1995"}) {
+    for (int month = 0; month <= 13; ++month) {
+      for (int day = 0; day <= 99; ++day) {
+        char text[9];
+        std::snprintf(text, sizeof text, "%s%02d%02d", year, month, day);
+        dates.emplace_back(text);
+      }
+    }
+  }
+  for (const int cycleDay : {2, 15, 28}) {
+    SCOPED_TRACE("cycle day " + std::to_string(cycleDay));
+    const CycleKey key(cycleDay);
+    std::map<uint32_t, int> cycleOfKey;
+    for (const std::string& date : dates) {
+      const UsageRecord record = Dated(date.c_str());
+      const int cycle = CycleOf(record, cycleDay);
+      const auto [known, added] = cycleOfKey.emplace(key(record), cycle);
+      EXPECT_EQ(known->second, cycle) << date;
+      for (int month = 1; month <= 12; ++month) {
+        EXPECT_EQ(TakeCycle(month, cycleDay)(record), cycle == month) << date << " for cycle " << month;
+      }
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // Eight text bytes at a time as digits: whether each is "0" to "9", and the number they write.
-// The line parser reads the baud and the minutes this way, the sort the date and time texts.
+// The line parser reads the baud and the minutes this way, the sort the date and time texts, the
+// reports the dates of their periods.
 #pragma once
 
 #include <cstddef>

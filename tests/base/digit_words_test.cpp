@@ -1,6 +1,6 @@
 // The digits of a word, held against reading the text byte by byte: which texts are all digits,
 // and the number those write.
-#include "ingest/digit_words.h"
+#include "base/digit_words.h"
 
 #include <gtest/gtest.h>
 
