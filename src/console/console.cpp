@@ -73,14 +73,11 @@ void Console::Show() {
 }
 
 void Console::ShowIfDue() {
-  if (ShowIsDue()) Show();
+  // Reading the clock for every call would cost more than the work it paces.
+  if ((++dueCalls_ & 255u) == 0 && ShowIsDue()) Show();
 }
 
-bool Console::ShowIsDue() {
-  // Reading the clock for every call would cost more than the work it paces.
-  if ((++dueCalls_ & 255u) != 0) return false;
-  return std::chrono::steady_clock::now() - lastShown_ >= std::chrono::milliseconds(50);
-}
+bool Console::ShowIsDue() { return std::chrono::steady_clock::now() - lastShown_ >= std::chrono::milliseconds(50); }
 
 KeyCode Console::WaitKey() {
   Show();

@@ -40,8 +40,8 @@ class Console {
   // For long work without key waits: shows the screen when it changed and at least 50 ms went
   // by since it was last shown. Cheap enough to call for every record read.
   void ShowIfDue();
-  // The pacing of ShowIfDue alone: true when an update would be due now, so that a caller can
-  // bring a text up to date first and then Show.
+  // The pacing of ShowIfDue alone: true when 50 ms went by since the screen was last shown, so
+  // that a caller that paces its own calls can bring a text up to date first and then Show.
   bool ShowIsDue();
 
   Terminal& terminal() { return terminal_; }

@@ -3,8 +3,7 @@
 
 #include <algorithm>
 
-#include "console/colour_set.h"
-#include "program/status_notice.h"
+#include "ingest/load_screen.h"
 
 namespace tollix {
 
@@ -26,13 +25,13 @@ int FindByStraightSearch(const ForumTable& table, const Name8& name) {
 
 }  // namespace
 
-void BuildForumTable(ProgramState& state) {
-  ForumTable& table = state.ingest.forums;
+void BuildForumTable(IngestState& ingest, LoadNotices& notices) {
+  ForumTable& table = ingest.forums;
   table.names.fill(kBlankName);
   table.names[1] = kCatchAll;
   table.count = 1;
   table.ascending = true;
-  const UsageStore& store = state.ingest.store;
+  const UsageStore& store = ingest.store;
   const size_t records = store.RecordsHeld();
   if (records == 0) return;
   table.names[2] = store.records[1].forumName;
@@ -48,8 +47,7 @@ void BuildForumTable(ProgramState& state) {
     const bool afterLast = table.ascending && lastWord < word;
     if (!afterLast && FindByStraightSearch(table, name) != 1) continue;
     if (table.count == kForumCapacity) {
-      SetMessageLine(state.display, "Forum limit reached.  Excess to 'CatchAll'.");
-      ShowNotice(state);
+      notices.ForumLimit();
       return;
     }
     if (!afterLast) table.ascending = false;
@@ -57,6 +55,11 @@ void BuildForumTable(ProgramState& state) {
     table.names[static_cast<size_t>(table.count)] = name;
     lastWord = word;
   }
+}
+
+void BuildForumTable(ProgramState& state) {
+  LoadScreen screen(state);
+  BuildForumTable(state.ingest, screen);
 }
 
 int FindForum(const ForumTable& table, const Name8& name) {

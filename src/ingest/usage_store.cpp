@@ -4,8 +4,7 @@
 #include "ingest/forum_table.h"
 #include "ingest/log_reader.h"
 #include "ingest/usage_sort.h"
-#include "base/numbers.h"
-#include "program/status_notice.h"
+#include "ingest/load_screen.h"
 
 namespace tollix {
 
@@ -23,10 +22,8 @@ int16_t StoreLimitFor(uint32_t freeBytes) {
   return static_cast<int16_t>(quotient);
 }
 
-void SizeUsageStore(ProgramState& state) {
-  UsageStore& store = state.ingest.store;
-  store.limit = StoreLimitFor(state.system.LargestFreeBlock());
-  state.display.limitText = PaddedNumberField(store.limit, kMask7).substr(2, 5);
+void SizeUsageStore(UsageStore& store, SystemInfo& system) {
+  store.limit = StoreLimitFor(system.LargestFreeBlock());
   store.records.assign(static_cast<size_t>(store.limit) + 1, UsageRecord{});
   store.count = 0;
   store.stopReading = false;
@@ -34,14 +31,22 @@ void SizeUsageStore(ProgramState& state) {
   store.stopLine = 0;
 }
 
+void SizeUsageStore(ProgramState& state) {
+  SizeUsageStore(state.ingest.store, state.system);
+  state.display.limitText = LimitText(state.ingest.store.limit);
+}
+
+void LoadUsage(IngestState& ingest, SystemInfo& system, LoadNotices& notices) {
+  SizeUsageStore(ingest.store, system);
+  notices.LoadStarted(ingest.store);
+  for (int month = 1; month <= 12 && !ingest.store.stopReading; ++month) ReadMonthLog(ingest, month, notices);
+  SortUsage(ingest.store);
+  BuildForumTable(ingest, notices);
+}
+
 void LoadUsage(ProgramState& state) {
-  SizeUsageStore(state);
-  state.console.HideCursor();
-  DrawStatusLine(state);
-  state.console.PutText("Reading and sorting .......", 10, 25, state.display.colours.normal);
-  for (int month = 1; month <= 12 && !state.ingest.store.stopReading; ++month) ReadMonthLog(state, month);
-  SortUsage(state.ingest.store);
-  BuildForumTable(state);
+  LoadScreen screen(state);
+  LoadUsage(state.ingest, state.system, screen);
 }
 
 }  // namespace tollix

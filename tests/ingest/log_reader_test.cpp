@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ingest/load_screen.h"
 #include "ingest/usage_store.h"
 #include "ingest_fixtures.h"
 #include "base/numbers.h"
