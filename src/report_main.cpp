@@ -1,5 +1,5 @@
 // tollix-report: the reports of TOLLIX, or the check of its logs, on standard output. It runs the
-// program's own load on a terminal that shows nothing, and writes no file.
+// program's own load without a terminal, and writes no file.
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -12,14 +12,10 @@
 #include <unistd.h>
 
 #include "base/escaped_text.h"
-#include "console/console.h"
-#include "console/printer.h"
-#include "export/quiet_terminal.h"
 #include "export/report_load.h"
 #include "export/report_options.h"
 #include "export/report_run.h"
 #include "platform/system.h"
-#include "program/program_state.h"
 
 namespace {
 
@@ -68,18 +64,15 @@ int Run(const ReportCommandLine& request) {
       return kFailed;
     }
   }
-  QuietTerminal terminal;
-  Console console(terminal);
   RealSystem system;
-  MemoryPrinter printer;  // the load never prints; the print format builds the bytes itself
-  const auto state = std::make_unique<ProgramState>(console, system, printer);
-  const LoadOutcome outcome = LoadForReport(*state);
+  const auto run = std::make_unique<ReportRun>(system);
+  const LoadOutcome outcome = LoadForReport(*run);
   if (!outcome.setupUsable) {
     std::fprintf(stderr, "tollix-report: the setup file %s cannot be used: %s\n", outcome.setupName.c_str(),
                  outcome.setupProblem.c_str());
     return kSetupUnusable;
   }
-  const RunOutput output = RunReportCommand(*state, outcome, request, LookOfStandardOutput());
+  const RunOutput output = RunReportCommand(*run, outcome, request, LookOfStandardOutput());
   for (const std::string& line : output.errors) std::fprintf(stderr, "tollix-report: %s\n", line.c_str());
   Write(output.out);
   return Finish(output.status);

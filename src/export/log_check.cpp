@@ -155,7 +155,7 @@ void CheckEncoding(std::string_view text, uint32_t number, bool& utf8Seen, FileF
 }
 
 // What the check says of a line that gives a record, besides its fields: its year and its forum.
-void CheckRecordLine(const ProgramState& state, std::string_view text, uint32_t number, int year, Seen& seen,
+void CheckRecordLine(const ReportRun& state, std::string_view text, uint32_t number, int year, Seen& seen,
                      FileFindings& findings) {
   if (year != 0 && seen.firstYear == 0) seen.firstYear = year;
   if (year != 0 && year != seen.firstYear && seen.otherYears.insert(year).second) {
@@ -172,7 +172,7 @@ void CheckRecordLine(const ProgramState& state, std::string_view text, uint32_t 
 }
 
 // One log, line by line as the program reads it; true when the record limit stopped the reading.
-bool CheckMonth(const ProgramState& state, int month, Seen& seen, Staged& staged, CheckOutcome& outcome) {
+bool CheckMonth(const ReportRun& state, int month, Seen& seen, Staged& staged, CheckOutcome& outcome) {
   const std::string found = FindFileName(state.ingest.logFileNames[static_cast<size_t>(month)]);
   FileFindings findings(found);
   FileFindings lineFeeds(found);
@@ -226,7 +226,7 @@ bool CheckMonth(const ProgramState& state, int month, Seen& seen, Staged& staged
 
 }  // namespace
 
-CheckOutcome CheckLogs(const ProgramState& state) {
+CheckOutcome CheckLogs(const ReportRun& state) {
   CheckOutcome outcome;
   Staged staged;
   const std::vector<std::string> entries = DirectoryNames();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "program/program_state.h"
+#include "export/report_load.h"
 
 namespace tollix {
 
@@ -26,7 +26,7 @@ struct CheckOutcome {
 
 // Runs on the state that LoadForReport filled: its setup, its forum table and where the record
 // limit stopped the reading. Reads each log again, as the program's line reader cuts it.
-CheckOutcome CheckLogs(const ProgramState& state);
+CheckOutcome CheckLogs(const ReportRun& state);
 
 // The check's last line: "3 findings, 1 note".
 std::string CountLine(const CheckOutcome& outcome);

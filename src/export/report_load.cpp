@@ -2,7 +2,6 @@
 #include "export/report_load.h"
 
 #include "config/setup_file.h"
-#include "ingest/forum_table.h"
 #include "ingest/usage_store.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -11,7 +10,28 @@
 
 namespace tollix {
 
-LoadOutcome LoadForReport(ProgramState& state) {
+namespace {
+
+// The load's notices kept for standard error, where the program shows them and waits.
+class KeptNotices : public LoadNotices {
+ public:
+  explicit KeptNotices(LoadOutcome& outcome) : outcome_(outcome) {}
+  void LoadStarted(const UsageStore&) override {}
+  void RecordsCounted(const UsageStore&) override {}
+  void StoreFull(const UsageStore& store, int month) override {
+    outcome_.limitReached = true;
+    outcome_.stopMonth = month;
+    outcome_.stopLine = store.stopLine;
+  }
+  void ForumLimit() override { outcome_.forumsOverflow = true; }
+
+ private:
+  LoadOutcome& outcome_;
+};
+
+}  // namespace
+
+LoadOutcome LoadForReport(ReportRun& state) {
   LoadOutcome outcome;
   FillPrintTitle(state.texts, state.system);
   state.ingest.forums = ForumTable{};
@@ -24,22 +44,15 @@ LoadOutcome LoadForReport(ProgramState& state) {
   for (size_t month = 1; month <= 12; ++month) {
     if (FileExists(state.ingest.logFileNames[month].c_str())) outcome.anyLog = true;
   }
-  LoadUsage(state);
-
-  const UsageStore& store = state.ingest.store;
-  if (store.stopReading && store.stopMonth >= 1 && store.stopMonth <= 12) {
-    outcome.limitReached = true;
-    outcome.stopFile = FindFileName(state.ingest.logFileNames[static_cast<size_t>(store.stopMonth)]);
-    outcome.stopLine = store.stopLine;
-  }
-  const size_t held = store.RecordsHeld();
-  for (size_t r = 1; r <= held && !outcome.forumsOverflow; ++r) {
-    outcome.forumsOverflow = FindForum(state.ingest.forums, store.records[r].forumName) == 1;
+  KeptNotices notices(outcome);
+  LoadUsage(state.ingest, state.system, notices);
+  if (outcome.limitReached) {
+    outcome.stopFile = FindFileName(state.ingest.logFileNames[static_cast<size_t>(outcome.stopMonth)]);
   }
   return outcome;
 }
 
-std::vector<std::string> LoadNotes(const ProgramState& state, const LoadOutcome& outcome) {
+std::vector<std::string> LoadNotes(const ReportRun& state, const LoadOutcome& outcome) {
   std::vector<std::string> notes;
   if (!outcome.anyLog) notes.push_back("no logs here (AUTOSIG.JAN to AUTOSIG.DEC): the report is empty");
   if (outcome.limitReached) {

@@ -1,14 +1,35 @@
-// What tollix-report reads before a report or the check: the program's own start-up, on a
-// terminal that shows nothing, without creating the setup file and without its main menu.
+// What tollix-report reads before a report or the check: the program's own start-up without a
+// terminal, without creating the setup file and without its main menu.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "model/ingest_state.h"
+#include "model/setup.h"
+#include "platform/system.h"
 #include "program/program_state.h"
+#include "reports/builders.h"
 
 namespace tollix {
+
+// The parts of the program state that tollix-report uses, under the same names: its texts, the
+// setup, the store and forum table, the file error state. No console: nothing is drawn, and no
+// key is ever waited for.
+struct ReportRun {
+  explicit ReportRun(SystemInfo& system_) : system(system_) {}
+  ReportRun(const ReportRun&) = delete;
+  ReportRun& operator=(const ReportRun&) = delete;
+
+  SystemInfo& system;
+  ShellTexts texts;
+  ErrorState errors;
+  SetupState setup;
+  IngestState ingest;
+};
+
+inline ReportSources SourcesOf(ReportRun& run) { return SourcesOf(run.ingest, run.setup, run.texts); }
 
 struct LoadOutcome {
   bool setupUsable = true;
@@ -16,7 +37,8 @@ struct LoadOutcome {
   std::string setupProblem;  // the file layer's message when it cannot be used
   bool anyLog = false;       // at least one of the twelve logs is there
   bool limitReached = false;
-  std::string stopFile;  // the log, as found on disk, whose line found the store full
+  int stopMonth = 0;     // the month (1-12) of the log whose line found the store full
+  std::string stopFile;  // that log, as found on disk
   uint32_t stopLine = 0;
   bool forumsOverflow = false;  // some records are counted on CatchAll
 };
@@ -24,10 +46,10 @@ struct LoadOutcome {
 // Start-up as the program runs it: the print title, an empty forum table, the setup (read, never
 // created; the defaults when there is none), then the load sequence: the store sized from free
 // memory, the twelve logs, the sort and the forum table. Nothing more is read when the setup
-// file cannot be used.
-LoadOutcome LoadForReport(ProgramState& state);
+// file cannot be used. What the program would show on the way is kept in the outcome.
+LoadOutcome LoadForReport(ReportRun& run);
 
 // What the program's notices would have said, as lines for standard error.
-std::vector<std::string> LoadNotes(const ProgramState& state, const LoadOutcome& outcome);
+std::vector<std::string> LoadNotes(const ReportRun& run, const LoadOutcome& outcome);
 
 }  // namespace tollix

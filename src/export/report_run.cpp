@@ -13,7 +13,7 @@ namespace tollix {
 
 namespace {
 
-RunOutput RunCheck(const ProgramState& state, bool quiet) {
+RunOutput RunCheck(const ReportRun& state, bool quiet) {
   const CheckOutcome check = CheckLogs(state);
   RunOutput output;
   for (const CheckDiagnostic& diagnostic : check.diagnostics) {
@@ -30,12 +30,12 @@ RunOutput RunCheck(const ProgramState& state, bool quiet) {
 
 }  // namespace
 
-RunOutput RunReportCommand(ProgramState& state, const LoadOutcome& outcome, const ReportCommandLine& request,
+RunOutput RunReportCommand(ReportRun& state, const LoadOutcome& outcome, const ReportCommandLine& request,
                            const ChartLook& look) {
   if (request.command == ReportCommand::Check) return RunCheck(state, request.quiet);
   RunOutput output;
   output.errors = LoadNotes(state, outcome);
-  ApplyWhatIf(request.whatIf, state);
+  ApplyWhatIf(request.whatIf, state.setup, state.texts);
   const ReportSources sources = SourcesOf(state);
   const Report report = BuildReport(sources, request.report);
   FormatInput input{.report = report,

@@ -9,7 +9,6 @@
 #include "export/report_formats.h"
 #include "export/report_load.h"
 #include "export/report_options.h"
-#include "program/program_state.h"
 
 namespace tollix {
 
@@ -23,7 +22,7 @@ struct RunOutput {
 };
 
 // Runs the command of the command line on the state that LoadForReport filled.
-RunOutput RunReportCommand(ProgramState& state, const LoadOutcome& outcome, const ReportCommandLine& request,
+RunOutput RunReportCommand(ReportRun& state, const LoadOutcome& outcome, const ReportCommandLine& request,
                            const ChartLook& look);
 
 }  // namespace tollix

@@ -5,9 +5,8 @@
 
 namespace tollix {
 
-void ApplyWhatIf(const WhatIf& whatIf, ProgramState& state) {
+void ApplyWhatIf(const WhatIf& whatIf, SetupState& setup, ShellTexts& texts) {
   if (!whatIf.Any()) return;
-  SetupState& setup = state.setup;
   if (whatIf.baud1) setup.baud1 = *whatIf.baud1;
   if (whatIf.baud2) setup.baud2 = *whatIf.baud2;
   if (whatIf.rate1) setup.rate1 = *whatIf.rate1;
@@ -20,7 +19,7 @@ void ApplyWhatIf(const WhatIf& whatIf, ProgramState& state) {
       setup.freeForums[k] = whatIf.freeForums[k];
     }
   }
-  LayBaudHeading(state.setup, state.texts);
+  LayBaudHeading(setup, texts);
 }
 
 }  // namespace tollix

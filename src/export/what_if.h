@@ -25,6 +25,6 @@ struct WhatIf {
 
 // The setup's derived values (and the baud heading, which shows the bauds) as the options
 // change them; what no option names stays as TOLLIX.CNF has it.
-void ApplyWhatIf(const WhatIf& whatIf, ProgramState& state);
+void ApplyWhatIf(const WhatIf& whatIf, SetupState& setup, ShellTexts& texts);
 
 }  // namespace tollix

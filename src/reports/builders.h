@@ -17,9 +17,10 @@ struct ReportSources {
   const SetupState& setup;
   const std::array<std::string, 13>& monthNames;  // index 1 to 12
 };
-inline ReportSources SourcesOf(ProgramState& state) {
-  return {state.ingest.store, state.ingest.forums, state.setup, state.texts.monthNames};
+inline ReportSources SourcesOf(IngestState& ingest, const SetupState& setup, const ShellTexts& texts) {
+  return {ingest.store, ingest.forums, setup, texts.monthNames};
 }
+inline ReportSources SourcesOf(ProgramState& state) { return SourcesOf(state.ingest, state.setup, state.texts); }
 
 // Lines 1 to count of the report take their names: the forum table's entries for a forum report,
 // the month names padded to 8 for the months report; line 0 keeps "Total...". Sets count.

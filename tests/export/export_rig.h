@@ -8,15 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "console/printer.h"
-#include "export/quiet_terminal.h"
 #include "export/report_load.h"
 #include "export/report_formats.h"
 #include "export/report_options.h"
 #include "export/report_run.h"
 #include "reports/builders.h"
 #include "support/test_rig.h"
-#include "tools/program_rig.h"
 
 namespace tollix::testkit {
 
@@ -42,14 +39,12 @@ inline ParsedCommandLine Parse(std::vector<std::string> words) {
   return ParseReportCommandLine(static_cast<int>(words.size()), argv.data());
 }
 
-// A whole program state on the quiet terminal, dated 03-15-1994.
+// tollix-report's run, without a terminal as the program has it, dated 03-15-1994.
 struct ExportRig {
-  ExportRig() { program.system.today = CalendarDate{1994, 3, 15}; }
-  QuietTerminal terminal;
-  MemoryPrinter printer;
-  tools::ProgramRig program{terminal, printer};
-  ProgramState& state = program.state;
-  FixedSystem& system = program.system;
+  ExportRig() { system.today = CalendarDate{1994, 3, 15}; }
+  FixedSystem system;
+  ReportRun run{system};
+  ReportRun& state = run;
 };
 
 // What tollix-report does for the command line (its words after the program's name) on the logs

@@ -33,7 +33,7 @@ std::vector<ReportRequest> Requests() {
 
 // The listing's records summed on the line of their forum, class by class, against every line of
 // the report; the count of records that it reads.
-size_t ExpectListingSumsToTheReport(ProgramState& state, const ReportRequest& request) {
+size_t ExpectListingSumsToTheReport(ReportRun& state, const ReportRequest& request) {
   const ReportSources sources = SourcesOf(state);
   const Report report = BuildReport(sources, request);
   SCOPED_TRACE(report.label);

@@ -208,5 +208,33 @@ TEST(SortUsage, SortsOnlyRecordsOneToCount) {
   EXPECT_TRUE(empty.records.empty());
 }
 
+// The load itself draws nothing and waits for nothing: it tells its notices, in order, that it
+// started, the count now and then and at each log's end, where the store was full, and that the
+// forum table was.
+TEST(LoadUsage, TellsItsNoticesWhatItHasToSay) {
+  struct Recording : LoadNotices {
+    void LoadStarted(const UsageStore& store) override { told.push_back("started " + std::to_string(store.limit)); }
+    void RecordsCounted(const UsageStore& store) override { told.push_back("count " + std::to_string(store.count)); }
+    void StoreFull(const UsageStore& store, int month) override {
+      told.push_back("full " + std::to_string(month) + ":" + std::to_string(store.stopLine));
+    }
+    void ForumLimit() override { told.push_back("forums full"); }
+    std::vector<std::string> told;
+  } notices;
+  testkit::ScratchDirectory directory;
+  std::string january, february;
+  for (int i = 0; i < 300; ++i) january += LogLine("01-15-1994", "F" + std::to_string(100 + i % 101));
+  for (int i = 0; i < 5; ++i) february += LogLine("02-15-1994", "G");
+  testkit::WriteFile("AUTOSIG.JAN", january);
+  testkit::WriteFile("AUTOSIG.FEB", "\r\n" + february);  // a blank line first: line numbers count it
+  FixedSystem system;
+  system.freeMemory = 303 * 52;
+  IngestState ingest;
+  LoadUsage(ingest, system, notices);
+  EXPECT_EQ(notices.told, (std::vector<std::string>{"started 303", "count 256", "count 300", "full 2:5", "forums full"}));
+  EXPECT_EQ(ingest.store.count, 303);
+  EXPECT_EQ(ingest.forums.count, 100);
+}
+
 }  // namespace
 }  // namespace tollix
