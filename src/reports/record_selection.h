@@ -50,13 +50,15 @@ inline int CycleOf(const UsageRecord& record, int cycleDay) {
   return month == 1 ? kMonthCount : month - 1;
 }
 
-// A key of the cycle of a record's date, cheaper than CycleOf: for a date of eight digits its
-// month's two digits and one bit, set when its day is the cycle day or later; one key for every
-// other date. Dates of one key are of one cycle, and in dates in order the key changes only where
-// the cycle may, so that the builders work the cycle out only there.
+// A key of the cycle of a record's date, cheaper than CycleOf, and one that changes only where
+// the cycle may in dates in order. For a date of eight digits with a month from 01 to 12 it is
+// its month and day digits, less the cycle day, above the day's two bytes: the month's own
+// digits from the cycle day on, and before it, for most months, the digits of the month before,
+// whose cycle it is (for January and October it is a value of its own). Every other date has one
+// key of its own. Dates of one key are of one cycle.
 class CycleKey {
  public:
-  static constexpr uint32_t kNotDigits = 0xFFFFFFFFu;
+  static constexpr uint32_t kNoCycle = 0xFFFFFFFFu;
 
   explicit CycleKey(int cycleDay) : dayKey_(Digits(cycleDay)) {}
   uint32_t operator()(const UsageRecord& record) const {
@@ -64,13 +66,14 @@ class CycleKey {
     std::memcpy(&word, record.dateText.data(), sizeof word);
     // The month and day digits: the last four bytes of the date, the first the higher.
     const auto monthDay = static_cast<uint32_t>(KeyWord(record.dateText));
-    const uint32_t key = ((monthDay >> 16) << 1) | ((monthDay & 0xFFFFu) >= dayKey_ ? 1u : 0u);
-    return DigitFlaws(word) == 0 ? key : kNotDigits;
+    const bool cycled = DigitFlaws(word) == 0 && (monthDay >> 16) - kFirstMonth <= kLastMonth - kFirstMonth;
+    return cycled ? (monthDay - dayKey_) >> 16 : kNoCycle;
   }
   // The key of the days of `month` from the cycle day on (later) or before it.
-  uint32_t Of(int month, bool later) const { return (Digits(month) << 1) | (later ? 1u : 0u); }
+  uint32_t Of(int month, bool later) const { return ((Digits(month) << 16 | (later ? dayKey_ : 0)) - dayKey_) >> 16; }
 
  private:
+  static constexpr uint32_t kFirstMonth = 0x3031, kLastMonth = 0x3132;  // "01" and "12"
   // Two digits' bytes as one number, the first the higher: they compare as the numbers do.
   static uint32_t Digits(int value) {
     return (static_cast<uint32_t>('0' + value / 10 % 10) << 8) | static_cast<uint32_t>('0' + value % 10);
