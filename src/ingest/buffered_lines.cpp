@@ -1,13 +1,14 @@
-// Whole lines from the line reader's buffer into the store. First the buffered bytes' commas and
-// CRs become bit masks and the line ends a list, with wide vectors and no byte-by-byte walk; then
-// each line is taken on its own, its start known from the end before it, so that the work of
-// one line need not wait for the last. The navigator's lines become their records from where
-// their commas are; every other line goes through FillRecordFromLine. The loop is built for AVX2
-// and for SSE2 (or plain words), and the processor's widest is chosen at the first call.
+// Whole lines from the line reader's buffer into the store: one look at the 64 bytes from each
+// line's start finds its CR and its commas together, and a navigator's line becomes its record
+// from where its commas are; every other line goes through FillRecordFromLine. The loop is built
+// for AVX2, whose path also reads the fields with byte shuffles, and for SSE2 (or plain words),
+// whose path reads them as words; the processor's widest is chosen at the first call.
 #include "ingest/buffered_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 
 #include "ingest/line_words.h"
 #include "ingest/navigator_line.h"
@@ -65,6 +66,7 @@ class LineBatch {
   ~LineBatch() { Sync(); }
 
   void CountLine() { ++lines_; }
+  bool stopped() const { return reading_.stopped_; }
   // The place of the next record, told and its pages made; nullptr when the store is full, which
   // stops the reading.
   UsageRecord* NextPlace() {
@@ -146,8 +148,65 @@ inline LineMarks Sse2Marks(const char* p) {
   return marks;
 }
 
+// The vectors the AVX2 path compares and shuffles with, read from memory where they are used: as
+// constants the compiler would make each of them afresh on every line (three instructions each),
+// for want of registers to keep them all in.
+struct alignas(32) VectorBytes {
+  std::array<uint8_t, 32> commas, lineEnds;
+  std::array<uint8_t, 16> zeroDigits, digitCeiling, tens, hundreds, tenThousands;
+  std::array<uint8_t, 16> dateOrder, timeOrder, baudPlace, places, blanks, fromLowerA, aboveLowerZ, caseBit, stars,
+      starToBlank;
+};
+constexpr std::array<uint8_t, 16> Repeat16(std::initializer_list<uint8_t> pattern) {
+  std::array<uint8_t, 16> bytes{};
+  for (size_t i = 0; i < 16; ++i) bytes[i] = pattern.begin()[i % pattern.size()];
+  return bytes;
+}
+constexpr std::array<uint8_t, 32> Repeat32(uint8_t byte) {
+  std::array<uint8_t, 32> bytes{};
+  bytes.fill(byte);
+  return bytes;
+}
+constexpr uint8_t kNone = 0x80;  // a shuffle's place that takes no byte
+alignas(32) constexpr VectorBytes kVectorBytes{
+    .commas = Repeat32(','),
+    .lineEnds = Repeat32('\r'),
+    .zeroDigits = Repeat16({'0'}),
+    // A byte above 9 reaches the high bit when 0x76 is added.
+    .digitCeiling = Repeat16({0x76}),
+    .tens = Repeat16({10, 1}),
+    .hundreds = Repeat16({100, 0, 1, 0}),
+    .tenThousands = Repeat16({0x10, 0x27, 1, 0}),
+    // The date's last four, its first two and its characters 4 and 5.
+    .dateOrder = {6, 7, 8, 9, 0, 1, 3, 4, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
+    // From the time's second character: its characters 2 and 3, 5 and 6, 8 and 9.
+    .timeOrder = {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, 0, 1, 3, 4, 6, 7, kNone, kNone},
+    .baudPlace = {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, 0, 1},
+    .places = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+    .blanks = Repeat16({' '}),
+    // a to z moved to the lowest 26 signed values, and the first value above them.
+    .fromLowerA = Repeat16({0x80 - 'a'}),
+    .aboveLowerZ = Repeat16({0x80 + 26}),
+    .caseBit = Repeat16({'a' - 'A'}),
+    .stars = Repeat16({'*'}),
+    .starToBlank = Repeat16({'*' ^ ' '}),
+};
+
+// The constants through a pointer the compiler cannot see through.
+inline const VectorBytes* Constants() {
+  const VectorBytes* bytes = &kVectorBytes;
+  asm("" : "+r"(bytes));
+  return bytes;
+}
+template <size_t N>
+[[gnu::target("avx2")]] inline __m128i Vector16(const std::array<uint8_t, N>& bytes) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.data()));
+}
+
 [[gnu::target("avx2")]] inline LineMarks Avx2Marks(const char* p) {
-  const __m256i comma = _mm256_set1_epi8(','), cr = _mm256_set1_epi8('\r');
+  const VectorBytes* const k = Constants();
+  const __m256i comma = _mm256_load_si256(reinterpret_cast<const __m256i*>(k->commas.data()));
+  const __m256i cr = _mm256_load_si256(reinterpret_cast<const __m256i*>(k->lineEnds.data()));
   const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
   const auto bits = [](int mask) { return uint64_t{static_cast<uint32_t>(mask)}; };
@@ -156,130 +215,190 @@ inline LineMarks Sse2Marks(const char* p) {
           bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, cr))) |
               (bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, cr))) << 32)};
 }
-#endif
 
-// The masks of a buffer: one word for each 64 bytes, and a word of zeros after the last, so that
-// the 64 bits from any byte can be read.
-constexpr size_t kMaskWords = (kLogBlockSize + 63) / 64 + 1;
-// A line end takes two bytes, so no buffer holds more.
-constexpr size_t kMostLineEnds = kLogBlockSize / 2;
+// How the digits of a baud of n bytes and of minutes of m bytes (their point before the last) are
+// laid into the two halves of a vector, each to the right of its half, the point left out; the
+// places before them take "0"s.
+struct NumberLayout {
+  alignas(16) std::array<uint8_t, 16> order;  // the byte each place takes; 0x80 for none
+  alignas(16) std::array<uint8_t, 16> zeros;  // "0" where a place takes none
+};
+constexpr size_t NumberLayoutAt(size_t baudDigits, size_t minutesSize) { return (baudDigits - 1) * 8 + (minutesSize - 1); }
+constexpr std::array<NumberLayout, 64> kNumberLayouts = [] {
+  std::array<NumberLayout, 64> layouts{};
+  for (size_t n = 1; n <= 8; ++n) {
+    for (size_t m = 1; m <= 8; ++m) {
+      NumberLayout& layout = layouts[NumberLayoutAt(n, m)];
+      layout.order.fill(0x80);
+      layout.zeros.fill('0');
+      // The baud, from the low half.
+      for (size_t k = 0; k < n; ++k) {
+        layout.order[8 - n + k] = static_cast<uint8_t>(k);
+        layout.zeros[8 - n + k] = 0;
+      }
+      // The minutes' digits from the high half: those before the point, then the last.
+      const size_t digits = m >= 2 ? m - 1 : 0;
+      for (size_t k = 0; k + 1 < digits; ++k) {
+        layout.order[16 - digits + k] = static_cast<uint8_t>(8 + k);
+        layout.zeros[16 - digits + k] = 0;
+      }
+      if (digits > 0) {
+        layout.order[15] = static_cast<uint8_t>(8 + m - 1);
+        layout.zeros[15] = 0;
+      }
+    }
+  }
+  return layouts;
+}();
 
-// The 64 bits from bit `at` on.
-inline uint64_t BitsFrom(const uint64_t* words, size_t at) {
-  const size_t word = at / 64, shift = at % 64;
-  // Shifting the next word by one and then by 63 - shift leaves no shift by 64.
-  return (words[word] >> shift) | ((words[word + 1] << 1) << (63 - shift));
-}
+// The navigator's shape read with byte shuffles: the date, time and baud laid into place in one
+// vector, the baud's and the minutes' digits checked and made numbers together, the forum name
+// cut, padded and mapped sixteen bytes at a time; the same records as WordFields gives.
+struct ShuffledFields {
+  [[gnu::target("avx2,bmi,bmi2")]] static inline bool Read(const char* line, size_t length, uint64_t commas,
+                                                             unsigned char* record) {
+    using line_words::Word;
+    const VectorBytes* const k = Constants();
+    // Where the commas are, as ReadNavigatorLine finds them.
+    uint64_t rest = commas & (commas - 1);
+    const auto next = [&rest] {
+      const auto at = static_cast<size_t>(std::countr_zero(rest));
+      rest &= rest - 1;
+      return at;
+    };
+    const size_t c2 = next(), c3 = next(), c4 = next(), c5 = next();
+    const auto forumEnd = static_cast<size_t>(std::countr_zero(rest | (uint64_t{1} << length)));
+    const size_t baudDigits = c2 - 11, minutesSize = c5 - c4 - 1;
+    const bool sized = ((commas & 0x7FF) == 0x400) & (baudDigits - 1 < 8) & (c3 == c2 + 10) & (c4 > c3 + 1) &
+                       (minutesSize - 3 <= 5) & (forumEnd > c5 + 1);
+    if (!sized) return false;
+    const auto opens = [line](size_t at) { return (static_cast<uint8_t>(line[at]) & 0xDF) != 0; };
+    const bool shaped = opens(0) & opens(c2 + 1) & opens(c5 + 1) & (line[c5 - 2] == '.');
 
-// One line, the navigator's shape first; false once the reading has stopped.
-[[gnu::always_inline]] inline bool TakeOneLine(const char* line, size_t length, uint64_t commas, LineBatch& batch) {
-  NavigatorRecord words;
-  if (length < 64 && ReadNavigatorLine(line, length, commas & ((uint64_t{1} << length) - 1), words)) {
-    batch.CountLine();
-    UsageRecord* const place = batch.NextPlace();
-    if (place == nullptr) return false;
-    PutNavigatorRecord(*place, words);
+    // The baud's digits in the low half, the minutes' field in the high half, laid to the right.
+    const NumberLayout& layout = kNumberLayouts[NumberLayoutAt(baudDigits, minutesSize)];
+    __m128i digits = _mm_insert_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + 11)),
+                                      static_cast<long long>(Word(line + c4 + 1)), 1);
+    digits = _mm_or_si128(_mm_shuffle_epi8(digits, _mm_load_si128(reinterpret_cast<const __m128i*>(layout.order.data()))),
+                          _mm_load_si128(reinterpret_cast<const __m128i*>(layout.zeros.data())));
+    const __m128i values = _mm_sub_epi8(digits, Vector16(k->zeroDigits));
+    const int notDigits = _mm_movemask_epi8(_mm_adds_epu8(values, Vector16(k->digitCeiling)));
+    if (!shaped | (notDigits != 0)) return false;
+    // Pairs of digits, fours, then all eight: the baud in the low 32 bits, the minutes above.
+    __m128i numbers = _mm_maddubs_epi16(values, Vector16(k->tens));
+    numbers = _mm_madd_epi16(numbers, Vector16(k->hundreds));
+    numbers = _mm_packus_epi32(numbers, numbers);
+    numbers = _mm_madd_epi16(numbers, Vector16(k->tenThousands));
+
+    // Bytes 8 to 23 of the record: the date text, the time text, then the baud's low two bytes.
+    const __m128i date = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line)), Vector16(k->dateOrder));
+    const __m128i time =
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + c2 + 2)), Vector16(k->timeOrder));
+    const __m128i baud = _mm_shuffle_epi8(numbers, Vector16(k->baudPlace));
+    const __m128i dateTimeBaud = _mm_or_si128(_mm_or_si128(date, time), baud);
+
+    // The forum field's first eight bytes, blanks after its end, a to z upper-cased, "*" a blank.
+    __m128i forum = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + c5 + 1));
+    const __m128i kept = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(forumEnd - c5 - 1)), Vector16(k->places));
+    forum = _mm_blendv_epi8(Vector16(k->blanks), forum, kept);
+    const __m128i lower = _mm_cmpgt_epi8(Vector16(k->aboveLowerZ), _mm_add_epi8(forum, Vector16(k->fromLowerA)));
+    forum = _mm_sub_epi8(forum, _mm_and_si128(lower, Vector16(k->caseBit)));
+    forum = _mm_xor_si128(forum, _mm_and_si128(_mm_cmpeq_epi8(forum, Vector16(k->stars)), Vector16(k->starToBlank)));
+
+    unsigned char* const bytes = record;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes), forum);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + 8), dateTimeBaud);
+    const auto minutes = static_cast<uint16_t>(_mm_extract_epi16(numbers, 2));
+    std::memcpy(bytes + 24, &minutes, sizeof minutes);
     return true;
   }
-  return batch.TakeLine({line, length});
-}
+};
+#endif
 
-// The lines one by one, each found from the 64 bytes at its start: for a buffer whose masks
-// cannot tell the line ends alone (a CR right after a CR, which may be a line end's partner).
-template <LineMarks (*Marks)(const char*)>
-[[gnu::always_inline]] inline size_t TakeLinesOneByOne(const char* const bytes, const size_t size, LineBatch& batch) {
-  size_t at = 0;
-  while (at + 1 < size) {
-    const char* const line = bytes + at;
-    const size_t left = size - at;
-    LineMarks marks = Marks(line);
-    if (left < 64) marks.lineEnds &= (uint64_t{1} << left) - 1;  // past the bytes read, anything
-    size_t length;
-    if (marks.lineEnds != 0) {
-      length = static_cast<size_t>(std::countr_zero(marks.lineEnds));
-      if (length + 1 >= left) break;  // the last byte read: the line goes on in the next block
-    } else {
-      if (left <= 64) break;
-      const char* const end = FindLogLineEnd(line, left);
-      if (end == nullptr) break;
-      length = static_cast<size_t>(end - line);
-    }
-    if (!TakeOneLine(line, length, marks.commas, batch)) return at;
-    at += length + 2;
+// The navigator's shape read as words (navigator_line.h).
+struct WordFields {
+  [[gnu::always_inline]] static inline bool Read(const char* line, size_t length, uint64_t commas, unsigned char* record) {
+    NavigatorRecord words;
+    if (!ReadNavigatorLine(line, length, commas, words)) return false;
+    PutNavigatorRecord(record, words);
+    return true;
   }
-  return at;
-}
+};
 
-template <LineMarks (*Marks)(const char*)>
+// The navigator's lines are read a run at a time into records of their own, by a loop that calls
+// nothing (a call would cost it the vector constants it keeps in registers), and then counted and
+// put into the store; the line that ends a run goes through TakeLine.
+constexpr size_t kRunLines = 32;
+
+template <LineMarks (*Marks)(const char*), class Fields>
 [[gnu::always_inline]] inline size_t TakeLinesWith(const char* const bytes, const size_t size, MonthReading& reading) {
   LineBatch batch(reading);
-  if (size < 2) return 0;
-  // The masks, the bits past the last byte read cleared.
-  uint64_t commaBits[kMaskWords], endBits[kMaskWords];
-  const size_t words = (size + 63) / 64;
-  uint64_t crAfterCr = 0;
-  uint64_t lastEnds = 0;
-  for (size_t w = 0; w < words; ++w) {
-    const LineMarks marks = Marks(bytes + 64 * w);
-    commaBits[w] = marks.commas;
-    endBits[w] = marks.lineEnds;
-  }
-  if (const size_t tail = size % 64; tail != 0) {
-    commaBits[words - 1] &= (uint64_t{1} << tail) - 1;
-    endBits[words - 1] &= (uint64_t{1} << tail) - 1;
-  }
-  commaBits[words] = endBits[words] = 0;
-  for (size_t w = 0; w < words; ++w) {
-    crAfterCr |= endBits[w] & ((endBits[w] << 1) | (lastEnds >> 63));
-    lastEnds = endBits[w];
-  }
-  // A CR right after another is the other's partner when that one ends a line: only a walk from
-  // line to line can tell, which the navigator's logs never need.
-  if (crAfterCr != 0) return TakeLinesOneByOne<Marks>(bytes, size, batch);
-
-  // Every CR is a line end, but one that is the last byte read: no byte after it yet.
-  uint16_t ends[kMostLineEnds + 8];
-  size_t endCount = 0;
-  for (size_t w = 0; w < words; ++w) {
-    uint64_t bits = endBits[w];
-    const auto base = static_cast<uint16_t>(64 * w);
-    // Four places written whatever the count, the rest one by one: most words hold one or two.
-    const int count = std::popcount(bits);
-    uint16_t* const out = ends + endCount;
-    for (int k = 0; k < 4; ++k) {
-      out[k] = static_cast<uint16_t>(base + std::countr_zero(bits));
-      bits &= bits - 1;
+  // Plain bytes, which need no clearing first.
+  alignas(32) unsigned char run[kRunLines][sizeof(UsageRecord)];
+  size_t starts[kRunLines];
+  size_t at = 0;
+  for (;;) {
+    // Up to the first line that is not the navigator's, or one the buffer does not hold whole.
+    size_t read = 0;
+    bool blockEnds = false;
+    size_t length = 0;  // of the line that ends the run, when it has a line end in its 64 bytes
+    bool lengthKnown = false;
+    while (read < kRunLines) {
+      // A line end is a CR with one more byte after it.
+      const size_t left = size - at;
+      if (left < 2) {
+        blockEnds = true;
+        break;
+      }
+      const char* const line = bytes + at;
+      LineMarks marks = Marks(line);
+      if (left < 64) marks.lineEnds &= (uint64_t{1} << left) - 1;  // past the bytes read, anything
+      if (marks.lineEnds == 0) break;  // a line longer than that, or the rest of the block
+      length = static_cast<size_t>(std::countr_zero(marks.lineEnds));
+      lengthKnown = true;
+      if (length + 1 >= left) {  // the last byte read: the line goes on in the next block
+        blockEnds = true;
+        break;
+      }
+      if (!Fields::Read(line, length, marks.commas & ((uint64_t{1} << length) - 1), run[read])) break;
+      starts[read++] = at;
+      at += length + 2;
+      lengthKnown = false;
     }
-    for (int k = 4; k < count; ++k) {
-      out[k] = static_cast<uint16_t>(base + std::countr_zero(bits));
-      bits &= bits - 1;
+    for (size_t k = 0; k < read; ++k) {
+      batch.CountLine();
+      UsageRecord* const place = batch.NextPlace();
+      if (place == nullptr) return starts[k];
+      std::memcpy(place, run[k], sizeof(UsageRecord));
     }
-    endCount += static_cast<size_t>(count);
+    if (blockEnds) return at;
+    if (read == kRunLines) continue;
+    // The line that ended the run, through the usual and general rules.
+    if (!lengthKnown) {
+      const size_t left = size - at;
+      if (left <= 64) return at;
+      const char* const end = FindLogLineEnd(bytes + at, left);
+      if (end == nullptr) return at;
+      length = static_cast<size_t>(end - (bytes + at));
+    }
+    if (!batch.TakeLine({bytes + at, length})) return at;
+    at += length + 2;
   }
-  if (endCount > 0 && ends[endCount - 1] + size_t{1} >= size) --endCount;
-
-  size_t start = 0;
-  for (size_t i = 0; i < endCount; ++i) {
-    const size_t end = ends[i];
-    if (!TakeOneLine(bytes + start, end - start, BitsFrom(commaBits, start), batch)) return start;
-    start = end + 2;
-  }
-  return start;
 }
 
 using TakeLines = size_t (*)(const char*, size_t, MonthReading&);
 
 size_t TakeLinesInWords(const char* bytes, size_t size, MonthReading& reading) {
-  return TakeLinesWith<WordMarks>(bytes, size, reading);
+  return TakeLinesWith<WordMarks, WordFields>(bytes, size, reading);
 }
 
 #if defined(TOLLIX_X86) && defined(__SSE2__)
 size_t TakeLinesSse2(const char* bytes, size_t size, MonthReading& reading) {
-  return TakeLinesWith<Sse2Marks>(bytes, size, reading);
+  return TakeLinesWith<Sse2Marks, WordFields>(bytes, size, reading);
 }
 
 [[gnu::target("avx2,bmi,bmi2")]] size_t TakeLinesAvx2(const char* bytes, size_t size, MonthReading& reading) {
-  return TakeLinesWith<Avx2Marks>(bytes, size, reading);
+  return TakeLinesWith<Avx2Marks, ShuffledFields>(bytes, size, reading);
 }
 #endif
 

@@ -20,7 +20,7 @@ bool FillNavigatorLineRecord(UsageRecord& record, std::string_view line) {
   for (size_t i = 0; i < line.size(); ++i) commas |= uint64_t{line[i] == ','} << i;
   NavigatorRecord words;
   if (!ReadNavigatorLine(padded, line.size(), commas, words)) return false;
-  PutNavigatorRecord(record, words);
+  PutNavigatorRecord(&record, words);
   return true;
 }
 

@@ -74,9 +74,9 @@ inline constexpr size_t kNavigatorLoadReach = 128;
   return opened & (flaws == 0);
 }
 
-// Lays the words into the record.
-inline void PutNavigatorRecord(UsageRecord& record, const NavigatorRecord& words) {
-  auto* const bytes = reinterpret_cast<char*>(&record);
+// Lays the words into the record's 26 bytes.
+inline void PutNavigatorRecord(void* record, const NavigatorRecord& words) {
+  auto* const bytes = static_cast<char*>(record);
   std::memcpy(bytes, &words.forum, 8);
   std::memcpy(bytes + 8, &words.date, 8);
   std::memcpy(bytes + 16, &words.timeAndBaud, 8);
