@@ -65,16 +65,11 @@ class LineBatch {
         lines_(reading.linesRead_) {}
   ~LineBatch() { Sync(); }
 
-  void CountLine() { ++lines_; }
-  bool stopped() const { return reading_.stopped_; }
-  // The place of the next record, told and its pages made; nullptr when the store is full, which
-  // stops the reading.
+  void CountLines(size_t lines) { lines_ += static_cast<uint32_t>(lines); }
+  // How many more records the store takes.
+  size_t Room() const { return count_ < 0 || count_ >= capacity_ ? 0 : static_cast<size_t>(capacity_ - count_); }
+  // The place of the next record, which Room() has allowed, counted, told and its pages made.
   UsageRecord* NextPlace() {
-    if (count_ < 0 || count_ >= capacity_) {
-      Sync();
-      reading_.Stop();
-      return nullptr;
-    }
     ++count_;
     reading_.counted_ = true;
     if ((count_ & 255) == 0) {
@@ -84,6 +79,11 @@ class LineBatch {
     const auto at = static_cast<size_t>(count_);
     store_.records.PrepareFor(at);
     return &store_.records[at];
+  }
+  // The last line counted found the store full: the reading stops.
+  void Stop() {
+    Sync();
+    reading_.Stop();
   }
   // Any other line, through MonthReading.
   bool TakeLine(std::string_view line) {
@@ -345,18 +345,18 @@ template <LineMarks (*Marks)(const char*), class Fields>
     bool lengthKnown = false;
     while (read < kRunLines) {
       // A line end is a CR with one more byte after it.
-      const size_t left = size - at;
-      if (left < 2) {
+      if (at + 1 >= size) {
         blockEnds = true;
         break;
       }
       const char* const line = bytes + at;
-      LineMarks marks = Marks(line);
-      if (left < 64) marks.lineEnds &= (uint64_t{1} << left) - 1;  // past the bytes read, anything
+      // Past the bytes read the buffer holds anything, a CR too: a line end found there is no
+      // nearer than the end of what was read, and is taken for it.
+      const LineMarks marks = Marks(line);
       if (marks.lineEnds == 0) break;  // a line longer than that, or the rest of the block
       length = static_cast<size_t>(std::countr_zero(marks.lineEnds));
       lengthKnown = true;
-      if (length + 1 >= left) {  // the last byte read: the line goes on in the next block
+      if (at + length + 1 >= size) {  // the last byte read or beyond: the line goes on in the next block
         blockEnds = true;
         break;
       }
@@ -365,11 +365,14 @@ template <LineMarks (*Marks)(const char*), class Fields>
       at += length + 2;
       lengthKnown = false;
     }
-    for (size_t k = 0; k < read; ++k) {
-      batch.CountLine();
-      UsageRecord* const place = batch.NextPlace();
-      if (place == nullptr) return starts[k];
-      std::memcpy(place, run[k], sizeof(UsageRecord));
+    // The run into the store, as much of it as the store takes.
+    const size_t stored = std::min(read, batch.Room());
+    for (size_t k = 0; k < stored; ++k) std::memcpy(batch.NextPlace(), run[k], sizeof(UsageRecord));
+    batch.CountLines(stored);
+    if (stored < read) {
+      batch.CountLines(1);
+      batch.Stop();
+      return starts[stored];
     }
     if (blockEnds) return at;
     if (read == kRunLines) continue;
@@ -415,6 +418,27 @@ TakeLines LinesFor(LineScan scan) {
 #endif
 }
 
+using ReadLine = bool (*)(const char*, size_t, uint64_t, unsigned char*);
+
+bool ReadInWords(const char* line, size_t length, uint64_t commas, unsigned char* record) {
+  return WordFields::Read(line, length, commas, record);
+}
+
+#if defined(TOLLIX_X86) && defined(__SSE2__)
+[[gnu::target("avx2,bmi,bmi2")]] bool ReadShuffled(const char* line, size_t length, uint64_t commas, unsigned char* record) {
+  return ShuffledFields::Read(line, length, commas, record);
+}
+#endif
+
+ReadLine ReadLineFor(LineScan scan) {
+#if defined(TOLLIX_X86) && defined(__SSE2__)
+  if (scan == LineScan::kWidest && LinesFor(scan) == TakeLinesAvx2) return ReadShuffled;
+#else
+  (void)scan;
+#endif
+  return ReadInWords;
+}
+
 TakeLines& ChosenLines() {
   static TakeLines chosen = LinesFor(LineScan::kWidest);
   return chosen;
@@ -427,5 +451,20 @@ size_t TakeBufferedLines(std::string_view unread, MonthReading& reading) {
 }
 
 void ChooseLineScan(LineScan scan) { ChosenLines() = LinesFor(scan); }
+
+bool FillNavigatorLineRecord(UsageRecord& record, std::string_view line, LineScan scan) {
+  if (line.size() >= 64) return false;
+  // Digits past the line: a path that read past its end would take them into a number. A
+  // comma there would be left out of the commas, which are only those of the line.
+  char padded[kNavigatorLoadReach];
+  std::memset(padded, '7', sizeof padded);
+  std::memcpy(padded, line.data(), line.size());
+  uint64_t commas = 0;
+  for (size_t i = 0; i < line.size(); ++i) commas |= uint64_t{line[i] == ','} << i;
+  unsigned char bytes[sizeof(UsageRecord)];
+  if (!ReadLineFor(scan)(padded, line.size(), commas, bytes)) return false;
+  std::memcpy(&record, bytes, sizeof bytes);
+  return true;
+}
 
 }  // namespace tollix

@@ -50,4 +50,8 @@ size_t TakeBufferedLines(std::string_view unread, MonthReading& reading);
 enum class LineScan { kWidest, kSse2, kWords };
 void ChooseLineScan(LineScan scan);
 
+// The record of one line (without its line end) as the chosen path reads a navigator's line, for
+// the tests: false, and the record as it was, for a line of another shape or of 64 bytes or more.
+bool FillNavigatorLineRecord(UsageRecord& record, std::string_view line, LineScan scan);
+
 }  // namespace tollix

@@ -7,13 +7,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
 #include "base/digit_words.h"
 #include "ingest/line_words.h"
 #include "model/usage_record.h"
 
 namespace tollix {
+
+static_assert(offsetof(UsageRecord, forumName) == 0 && offsetof(UsageRecord, dateText) == 8 &&
+                  offsetof(UsageRecord, timeText) == 16 && offsetof(UsageRecord, baud) == 22 &&
+                  offsetof(UsageRecord, minutes) == 24,
+              "the navigator's records are laid in at these places");
 
 // A record's bytes as the words that are laid into it.
 struct NavigatorRecord {
@@ -82,9 +86,5 @@ inline void PutNavigatorRecord(void* record, const NavigatorRecord& words) {
   std::memcpy(bytes + 16, &words.timeAndBaud, 8);
   std::memcpy(bytes + 24, &words.minutes, 2);
 }
-
-// The same for a line on its own, for the tests: it is copied where the loads may reach past it.
-// A line of 64 bytes or more is false.
-bool FillNavigatorLineRecord(UsageRecord& record, std::string_view line);
 
 }  // namespace tollix
