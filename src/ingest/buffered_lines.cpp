@@ -272,8 +272,8 @@ struct ShuffledFields {
     const bool sized = ((commas & 0x7FF) == 0x400) & (baudDigits - 1 < 8) & (c3 == c2 + 10) & (c4 > c3 + 1) &
                        (minutesSize - 3 <= 5) & (forumEnd > c5 + 1);
     if (!sized) return false;
-    const auto opens = [line](size_t at) { return (static_cast<uint8_t>(line[at]) & 0xDF) != 0; };
-    const bool shaped = opens(0) & opens(c2 + 1) & opens(c5 + 1) & (line[c5 - 2] == '.');
+    const auto opens = [line](size_t at) { return static_cast<unsigned>((static_cast<uint8_t>(line[at]) & 0xDF) != 0); };
+    const unsigned shaped = opens(0) & opens(c2 + 1) & opens(c5 + 1) & static_cast<unsigned>(line[c5 - 2] == '.');
 
     // The baud's digits in the low half, the minutes' field in the high half, laid to the right.
     const NumberLayout& layout = kNumberLayouts[NumberLayoutAt(baudDigits, minutesSize)];
@@ -283,7 +283,7 @@ struct ShuffledFields {
                           _mm_load_si128(reinterpret_cast<const __m128i*>(layout.zeros.data())));
     const __m128i values = _mm_sub_epi8(digits, Vector16(k->zeroDigits));
     const int notDigits = _mm_movemask_epi8(_mm_adds_epu8(values, Vector16(k->digitCeiling)));
-    if (!shaped | (notDigits != 0)) return false;
+    if ((shaped == 0) | (notDigits != 0)) return false;
     // Pairs of digits, fours, then all eight: the baud in the low 32 bits, the minutes above.
     __m128i numbers = _mm_maddubs_epi16(values, Vector16(k->tens));
     numbers = _mm_madd_epi16(numbers, Vector16(k->hundreds));

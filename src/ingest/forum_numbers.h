@@ -15,7 +15,8 @@ namespace tollix {
 // and doubles as names come, so that any number of names costs the same per record.
 class ForumNumbers {
  public:
-  uint32_t Count(uint64_t name) {
+  // Inline for the name found at home: a new name, which is rare, takes a call.
+  [[gnu::always_inline]] uint32_t Count(uint64_t name) {
     for (size_t slot = Home(name);; slot = (slot + 1) & mask_) {
       const Slot& held = slots_[slot];
       if (held.name == name && held.number != 0) {
@@ -42,7 +43,7 @@ class ForumNumbers {
 
   size_t Home(uint64_t name) const { return static_cast<size_t>((name * 0x9E3779B97F4A7C15u) >> (64 - slotBits_)); }
 
-  uint32_t Add(uint64_t name, size_t slot) {
+  [[gnu::noinline]] uint32_t Add(uint64_t name, size_t slot) {
     names_.push_back(name);
     sizes_.push_back(1);
     slots_[slot] = {name, static_cast<uint32_t>(names_.size())};

@@ -55,8 +55,8 @@ inline constexpr size_t kNavigatorLoadReach = 128;
                      (minutesSize - 3 <= 5) & (forumEnd > c5 + 1);
   if (!sized) return false;
   // Blanks and NULs, the two bytes that differ from 0 only in bit 5, would be cut from the fields.
-  const auto opens = [line](size_t at) { return (static_cast<uint8_t>(line[at]) & 0xDF) != 0; };
-  const bool opened = opens(0) & opens(c2 + 1) & opens(c5 + 1);
+  const auto opens = [line](size_t at) { return static_cast<unsigned>((static_cast<uint8_t>(line[at]) & 0xDF) != 0); };
+  const unsigned opened = opens(0) & opens(c2 + 1) & opens(c5 + 1);
 
   uint64_t flaws = 0;
   const uint64_t baud = DigitsValue(Word(line + 11), baudDigits, flaws);
@@ -75,7 +75,7 @@ inline constexpr size_t kNavigatorLoadReach = 128;
   out.timeAndBaud = (time & 0xFFFF) | ((time >> 8) & 0xFFFF0000u) | ((time >> 16) & 0xFFFF00000000u) | (baud << 48);
   out.minutes = static_cast<uint16_t>(minutes);
   out.forum = ForumWord(Word(line + c5 + 1), forumEnd - c5 - 1);
-  return opened & (flaws == 0);
+  return (opened != 0) && flaws == 0;
 }
 
 // Lays the words into the record's 26 bytes.
