@@ -41,4 +41,13 @@ constexpr uint64_t ForumWord(uint64_t word, size_t n) {
   return word ^ ((stars >> 7) * ('*' ^ ' '));
 }
 
+// The same pointer, which the compiler can no longer see through: the vectors behind it are then
+// read from memory where they are used, one load each, where as known constants the compiler would
+// make each afresh (three instructions) for want of registers to keep them all in.
+template <typename T>
+inline const T* Opaque(const T* pointer) {
+  asm("" : "+r"(pointer));
+  return pointer;
+}
+
 }  // namespace tollix::line_words
