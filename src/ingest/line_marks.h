@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ingest/line_words.h"
+#include "ingest/vector_bytes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -54,18 +55,10 @@ inline LineMarks Sse2Marks(const char* p) {
   return marks;
 }
 
-// The bytes AVX2 compares with, read from memory where they are used (line_words::Opaque).
-alignas(32) inline constexpr uint8_t kCommas[32] = {',', ',', ',', ',', ',', ',', ',', ',', ',', ',', ',',
-                                                    ',', ',', ',', ',', ',', ',', ',', ',', ',', ',', ',',
-                                                    ',', ',', ',', ',', ',', ',', ',', ',', ',', ','};
-alignas(32) inline constexpr uint8_t kLineEnds[32] = {'\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r',
-                                                      '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r',
-                                                      '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r',
-                                                      '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r'};
-
 [[gnu::target("avx2")]] inline LineMarks Avx2Marks(const char* p) {
-  const __m256i comma = _mm256_load_si256(reinterpret_cast<const __m256i*>(line_words::Opaque(kCommas)));
-  const __m256i cr = _mm256_load_si256(reinterpret_cast<const __m256i*>(line_words::Opaque(kLineEnds)));
+  const vector_bytes::VectorBytes* const k = vector_bytes::Constants();
+  const __m256i comma = _mm256_load_si256(reinterpret_cast<const __m256i*>(k->commas.data()));
+  const __m256i cr = _mm256_load_si256(reinterpret_cast<const __m256i*>(k->lineEnds.data()));
   const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
   const auto bits = [](int mask) { return uint64_t{static_cast<uint32_t>(mask)}; };
