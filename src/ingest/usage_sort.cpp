@@ -193,25 +193,31 @@ struct FirstReading {
 // False, with the reading unfinished, when a forum number does not fit Number.
 template <typename Number>
 bool ReadRecords(const UsageRecord* records, size_t count, Number* forumOf, FirstReading& reading) {
+  // The date and time as one 112-bit number, which compares as the two texts do; no text is below
+  // all zeros. A new month opens a run, the first record too.
+  __extension__ typedef unsigned __int128 Moment;
+  const auto momentOf = [](const UsageRecord& record) { return (Moment{DateOrder(record)} << 48) | TimeOrder(record); };
   bool ordered = true, monthsAscend = true, runOrdered = true;
-  uint64_t lastDate = 0, lastTime = 0;  // no text is below all zeros
+  Moment last = 0;
+  uint64_t month = ~uint64_t{0};
   uint32_t most = 0;
   for (size_t i = 0; i < count; ++i) {
     const uint32_t forum = reading.forums.Count(NameWord(records[i]));
     most = std::max(most, forum);
     forumOf[i] = static_cast<Number>(forum);
-    const uint64_t date = DateOrder(records[i]), time = TimeOrder(records[i]);
-    const bool inOrder = (date > lastDate) | ((date == lastDate) & (time >= lastTime));
+    const Moment moment = momentOf(records[i]);
+    const bool inOrder = moment >= last;
     ordered &= inOrder;
     runOrdered &= inOrder;
-    if ((date >> 16) != (lastDate >> 16) || i == 0) {
-      monthsAscend &= (date >> 16) > (lastDate >> 16);
+    if (const uint64_t recordMonth = static_cast<uint64_t>(moment >> 64); recordMonth != month) [[unlikely]] {
+      // The first run ascends from nothing.
+      monthsAscend &= i == 0 || recordMonth > month;
       if (!reading.runs.empty()) reading.runs.back().ordered = runOrdered;
       reading.runs.push_back({i, true});
       runOrdered = true;
+      month = recordMonth;
     }
-    lastDate = date;
-    lastTime = time;
+    last = moment;
   }
   if (most > std::numeric_limits<Number>::max()) return false;
   reading.runs.back().ordered = runOrdered;
@@ -220,7 +226,6 @@ bool ReadRecords(const UsageRecord* records, size_t count, Number* forumOf, Firs
   return true;
 }
 
-// The rest of the sort, with the forum numbers in the narrowest words that hold them.
 template <typename Number>
 void SortRead(UsageRecord* records, size_t count, const Number* forumOf, FirstReading& reading) {
   // Then, unless the logs gave it, the order of date and time: one month's run at a time (or
