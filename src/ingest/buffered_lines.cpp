@@ -129,62 +129,69 @@ struct WordFields {
 // put into the store; the line that ends a run goes through TakeLine.
 constexpr size_t kRunLines = 32;
 
+// How a run of the navigator's lines ends.
+enum class RunEnd { kFull, kBlockEnds, kOtherLine, kLongLine };
+
 template <LineMarks (*Marks)(const char*), class Fields>
 [[gnu::always_inline]] inline size_t TakeLinesWith(const char* const bytes, const size_t size, MonthReading& reading) {
   LineBatch batch(reading);
   // Plain bytes, which need no clearing first.
   alignas(32) unsigned char run[kRunLines][sizeof(UsageRecord)];
-  size_t starts[kRunLines];
-  size_t at = 0;
+  const char* line = bytes;
+  const char* const end = bytes + size;
   for (;;) {
-    // Up to the first line that is not the navigator's, or one the buffer does not hold whole.
-    size_t read = 0;
-    bool blockEnds = false;
-    size_t length = 0;  // of the line that ends the run, when it has a line end in its 64 bytes
-    bool lengthKnown = false;
-    while (read < kRunLines) {
+    // Up to the first line that is not the navigator's, or one the buffer does not hold whole;
+    // as few values as can be kept in registers live through the loop.
+    unsigned char* record = run[0];
+    size_t length = 0;  // of the line that ends the run, when its end is in its 64 bytes
+    RunEnd runEnd = RunEnd::kFull;
+    for (; record != run[kRunLines]; record += sizeof(UsageRecord)) {
       // A line end is a CR with one more byte after it.
-      if (at + 1 >= size) {
-        blockEnds = true;
+      if (line + 1 >= end) {
+        runEnd = RunEnd::kBlockEnds;
         break;
       }
-      const char* const line = bytes + at;
       // Past the bytes read the buffer holds anything, a CR too: a line end found there is no
       // nearer than the end of what was read, and is taken for it.
       const LineMarks marks = Marks(line);
-      if (marks.lineEnds == 0) break;  // a line longer than that, or the rest of the block
-      length = static_cast<size_t>(std::countr_zero(marks.lineEnds));
-      lengthKnown = true;
-      if (at + length + 1 >= size) {  // the last byte read or beyond: the line goes on in the next block
-        blockEnds = true;
+      if (marks.lineEnds == 0) {  // a line longer than that, or the rest of the block
+        runEnd = RunEnd::kLongLine;
         break;
       }
-      if (!Fields::Read(line, length, marks.commas & ((uint64_t{1} << length) - 1), run[read])) break;
-      starts[read++] = at;
-      at += length + 2;
-      lengthKnown = false;
+      length = static_cast<size_t>(std::countr_zero(marks.lineEnds));
+      if (line + length + 1 >= end) {  // the last byte read or beyond: the line goes on in the next block
+        runEnd = RunEnd::kBlockEnds;
+        break;
+      }
+      if (!Fields::Read(line, length, marks.commas & ((uint64_t{1} << length) - 1), record)) {
+        runEnd = RunEnd::kOtherLine;
+        break;
+      }
+      line += length + 2;
     }
     // The run into the store, as much of it as the store takes.
+    const auto read = static_cast<size_t>(record - run[0]) / sizeof(UsageRecord);
     const size_t stored = std::min(read, batch.Room());
     for (size_t k = 0; k < stored; ++k) std::memcpy(batch.NextPlace(), run[k], sizeof(UsageRecord));
     batch.CountLines(stored);
     if (stored < read) {
+      // The reading stops at this line; where it stands in the buffer no longer matters.
       batch.CountLines(1);
       batch.Stop();
-      return starts[stored];
+      return static_cast<size_t>(line - bytes);
     }
-    if (blockEnds) return at;
-    if (read == kRunLines) continue;
+    if (runEnd == RunEnd::kBlockEnds) return static_cast<size_t>(line - bytes);
+    if (runEnd == RunEnd::kFull) continue;
     // The line that ended the run, through the usual and general rules.
-    if (!lengthKnown) {
-      const size_t left = size - at;
-      if (left <= 64) return at;
-      const char* const end = FindLogLineEnd(bytes + at, left);
-      if (end == nullptr) return at;
-      length = static_cast<size_t>(end - (bytes + at));
+    if (runEnd == RunEnd::kLongLine) {
+      const auto left = static_cast<size_t>(end - line);
+      if (left <= 64) return static_cast<size_t>(line - bytes);
+      const char* const lineEnd = FindLogLineEnd(line, left);
+      if (lineEnd == nullptr) return static_cast<size_t>(line - bytes);
+      length = static_cast<size_t>(lineEnd - line);
     }
-    if (!batch.TakeLine({bytes + at, length})) return at;
-    at += length + 2;
+    if (!batch.TakeLine({line, length})) return static_cast<size_t>(line - bytes);
+    line += length + 2;
   }
 }
 

@@ -40,9 +40,9 @@ class MonthReading {
 };
 
 // Takes the whole lines at the start of the reader's unread bytes (each ended by a CR with a byte
-// after it), as NextLogLine would cut them, and returns how many bytes they fill: all of them, or
-// up to the line that found the store full. At least kLogBufferSlack bytes past the last may be
-// loaded.
+// after it), as NextLogLine would cut them, and returns how many bytes they fill (of no use once
+// a line found the store full and the reading stopped). At least kLogBufferSlack bytes past the
+// last may be loaded.
 size_t TakeBufferedLines(std::string_view unread, MonthReading& reading);
 
 // How the line ends and commas are found: with the widest vectors the processor has (AVX2, else
