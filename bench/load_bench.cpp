@@ -1,5 +1,6 @@
 // Loading: read and parse the twelve full-size logs, sort the records, build the forum table;
-// on logs in time order, as a navigator writes them, and on logs shuffled within each month.
+// on logs in time order, as a navigator writes them, and on logs shuffled within each month. Then
+// the reading and the sort on their own.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -27,6 +28,24 @@ void BM_LoadUsage(benchmark::State& state, LogOrder order) {
 }
 BENCHMARK_CAPTURE(BM_LoadUsage, time_order, LogOrder::kTimeOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadUsage, shuffled, LogOrder::kShuffled)->Unit(benchmark::kMillisecond);
+
+// Reading alone: the twelve logs cut into lines and made records, into a store sized afresh, as
+// the load does before it sorts.
+void BM_ReadMonthLogs(benchmark::State& state, LogOrder order) {
+  UseFullSizeLogs(order);
+  std::unique_ptr<BenchRig> rig;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rig.reset();
+    rig = std::make_unique<BenchRig>();
+    SizeUsageStore(rig->state);
+    state.ResumeTiming();
+    for (int month = 1; month <= 12; ++month) ReadMonthLog(rig->state, month);
+    benchmark::DoNotOptimize(rig->state.ingest.store.count);
+  }
+  state.SetItemsProcessed(state.iterations() * rig->state.ingest.store.count);
+}
+BENCHMARK_CAPTURE(BM_ReadMonthLogs, time_order, LogOrder::kTimeOrder)->Unit(benchmark::kMillisecond);
 
 // The sort alone, on the records in the order the logs give them.
 void BM_SortUsage(benchmark::State& state, LogOrder order) {

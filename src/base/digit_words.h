@@ -26,14 +26,20 @@ constexpr uint64_t EightDigitsValue(uint64_t word) {
   return ((word & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
 }
 
-// The number that the word's first n bytes write (n from 1 to 8), the bytes above them ignored;
-// adds to flaws a bit for any of the n that is no digit. The n bytes are moved to the top and
-// zeros put below them, which changes no value.
-constexpr uint64_t DigitsValue(uint64_t word, size_t n, uint64_t& flaws) {
-  const unsigned below = static_cast<unsigned>(8 * (8 - n));  // the bits under the n bytes, 0 to 56
-  const uint64_t digits = (word << below) | (0x3030303030303030u & ((uint64_t{1} << below) - 1));
+// The number that the word's last n bytes write (n from 1 to 8), the bytes below them ignored;
+// adds to flaws a bit for any of the n that is no digit. Zeros put below the n bytes change no
+// value.
+constexpr uint64_t TopDigitsValue(uint64_t word, size_t n, uint64_t& flaws) {
+  const uint64_t below = (uint64_t{1} << (8 * (8 - n))) - 1;  // the bytes under the n, none for 8
+  const uint64_t digits = (word & ~below) | (0x3030303030303030u & below);
   flaws |= DigitFlaws(digits);
   return EightDigitsValue(digits);
+}
+
+// The same for the word's first n bytes (n from 1 to 8), the bytes above them ignored: they are
+// moved to the top first.
+constexpr uint64_t DigitsValue(uint64_t word, size_t n, uint64_t& flaws) {
+  return TopDigitsValue(word << (8 * (8 - n)), n, flaws);
 }
 
 }  // namespace tollix

@@ -10,19 +10,20 @@
 namespace tollix {
 
 // Numbers the distinct forum names 0, 1, 2, ... in the order they first come, and counts the
-// records of each. The table is kept at most half full and doubles as names come, so that any
-// number of names costs the same per record.
+// records of each. Each slot of the table holds a name and its number side by side, so that a
+// name found at home costs one load and one compare; the table is kept at most a quarter full
+// and doubles as names come, so that any number of names costs the same per record.
 class ForumNumbers {
  public:
-  uint32_t Count(uint64_t name) {
-    const size_t mask = slots_.size() - 1;
-    for (size_t slot = Home(name);; slot = (slot + 1) & mask) {
-      const uint32_t held = slots_[slot];
-      if (held == 0) return Add(name, slot);
-      if (names_[held - 1] == name) {
-        ++sizes_[held - 1];
-        return held - 1;
+  // Inline for the name found at home: a new name, which is rare, takes a call.
+  [[gnu::always_inline]] uint32_t Count(uint64_t name) {
+    for (size_t slot = Home(name);; slot = (slot + 1) & mask_) {
+      const Slot& held = slots_[slot];
+      if (held.name == name && held.number != 0) {
+        ++sizes_[held.number - 1];
+        return held.number - 1;
       }
+      if (held.number == 0) return Add(name, slot);
     }
   }
   void Reserve(size_t names) {
@@ -34,29 +35,34 @@ class ForumNumbers {
   const std::vector<uint32_t>& sizes() const { return sizes_; }
 
  private:
+  struct Slot {
+    uint64_t name = 0;
+    uint32_t number = 0;  // number + 1; 0 is empty
+  };
   static constexpr unsigned kFirstSlotBits = 10;
 
   size_t Home(uint64_t name) const { return static_cast<size_t>((name * 0x9E3779B97F4A7C15u) >> (64 - slotBits_)); }
 
-  uint32_t Add(uint64_t name, size_t slot) {
+  [[gnu::noinline]] uint32_t Add(uint64_t name, size_t slot) {
     names_.push_back(name);
     sizes_.push_back(1);
-    slots_[slot] = static_cast<uint32_t>(names_.size());
-    if (2 * names_.size() > slots_.size()) {
+    slots_[slot] = {name, static_cast<uint32_t>(names_.size())};
+    if (4 * names_.size() > slots_.size()) {
       ++slotBits_;
-      slots_.assign(size_t{1} << slotBits_, 0);
-      const size_t mask = slots_.size() - 1;
+      slots_.assign(size_t{1} << slotBits_, Slot{});
+      mask_ = slots_.size() - 1;
       for (size_t i = 0; i < names_.size(); ++i) {
         size_t at = Home(names_[i]);
-        while (slots_[at] != 0) at = (at + 1) & mask;
-        slots_[at] = static_cast<uint32_t>(i + 1);
+        while (slots_[at].number != 0) at = (at + 1) & mask_;
+        slots_[at] = {names_[i], static_cast<uint32_t>(i + 1)};
       }
     }
     return static_cast<uint32_t>(names_.size() - 1);
   }
 
   unsigned slotBits_ = kFirstSlotBits;
-  std::vector<uint32_t> slots_ = std::vector<uint32_t>(size_t{1} << kFirstSlotBits, 0);  // number + 1; 0 is empty
+  std::vector<Slot> slots_ = std::vector<Slot>(size_t{1} << kFirstSlotBits);
+  size_t mask_ = (size_t{1} << kFirstSlotBits) - 1;
   std::vector<uint64_t> names_;
   std::vector<uint32_t> sizes_;
 };

@@ -20,9 +20,11 @@ namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr char kCtrlZ = '\x1A';
 
-// The first CR in the bytes that has at least one byte after it, or nullptr. Lines are short,
-// so the search is inline, 16 bytes at a time, the last block overlapping the one before it.
-const char* FindLineEnd(const char* from, size_t length) {
+}  // namespace
+
+// Lines are short, so the search is inline, 16 bytes at a time, the last block overlapping the
+// one before it.
+const char* FindLogLineEnd(const char* from, size_t length) {
   if (length < 2) return nullptr;
   const size_t searched = length - 1;
 #if defined(__SSE2__)
@@ -42,8 +44,6 @@ const char* FindLineEnd(const char* from, size_t length) {
   return static_cast<const char*>(std::memchr(from, kCarriageReturn, searched));
 }
 
-}  // namespace
-
 LogLineReader::~LogLineReader() { Close(); }
 
 void LogLineReader::OpenBytes(std::string_view bytes, size_t failAfter) {
@@ -61,6 +61,15 @@ bool LogLineReader::Open(const char* fileName) {
   fd_ = OpenOrdinaryFile(fileName);
   open_ = fd_ >= 0;
   return open_;
+}
+
+bool LogLineReader::Begin(const char* fileName) { return open_ || Open(fileName); }
+
+bool LogLineReader::ReadOn() {
+  // The same choice as NextLogLine's when it finds no line end in the buffer.
+  if (!open_ || sourceEnded_ || (begin_ == 0 && end_ == kLogBlockSize)) return false;
+  Refill();
+  return true;
 }
 
 void LogLineReader::Close() {
@@ -128,7 +137,7 @@ bool LogLineReader::SkipOverLongLine() {
       begin_ = 1;
       break;
     }
-    if (const char* cr = FindLineEnd(buffer_.data(), n)) {
+    if (const char* cr = FindLogLineEnd(buffer_.data(), n)) {
       begin_ = static_cast<size_t>(cr - buffer_.data()) + 2;
       break;
     }
@@ -149,7 +158,7 @@ std::string_view LogLineReader::NextLogLine(const char* fileName, int& status) {
   if (!open_ && !Open(fileName)) return {};
   for (;;) {
     const char* start = buffer_.data() + begin_;
-    if (const char* cr = FindLineEnd(start, end_ - begin_)) {
+    if (const char* cr = FindLogLineEnd(start, end_ - begin_)) {
       const auto length = static_cast<size_t>(cr - start);
       begin_ += length + 2;
       status = kLogLineRead;

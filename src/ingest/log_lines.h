@@ -13,6 +13,12 @@ namespace tollix {
 inline constexpr size_t kLogBlockSize = 4096;
 // The longest line kept: it and its two-byte line end fill the buffer.
 inline constexpr size_t kLongestLogLine = kLogBlockSize - 2;
+// Bytes that may be loaded past the last one read, for a caller that cuts lines from Unread()
+// with whole-word loads: the buffer goes on this far beyond its block (never read into).
+inline constexpr size_t kLogBufferSlack = 128;
+
+// The first CR in the bytes that has at least one byte after it (a line end), or nullptr.
+const char* FindLogLineEnd(const char* from, size_t length);
 
 inline constexpr int kLogLineRead = 0;
 inline constexpr int kLogEnded = -1;
@@ -29,6 +35,20 @@ class LogLineReader {
   // opens the file; a file that cannot be opened has no lines. The view stays valid until the
   // next call.
   std::string_view NextLogLine(const char* fileName, int& status);
+
+  // For a caller that cuts whole lines from the buffer itself, between calls of NextLogLine.
+  // Opens the named log ahead of the first line; false when it cannot be opened (it has no lines).
+  bool Begin(const char* fileName);
+  // The bytes read and not yet passed over; kLogBufferSlack bytes after them may be loaded too.
+  std::string_view Unread() const { return {buffer_.data() + begin_, end_ - begin_}; }
+  // Passes over the whole lines the caller took from Unread(): each up to its CR and the byte
+  // after it, as NextLogLine would have cut them.
+  void PassOver(size_t bytes) { begin_ += bytes; }
+  // To call once Unread() holds no line end (a CR with a byte after it): reads on into the buffer
+  // as NextLogLine would, and is true when it did. False when the next line is one that only
+  // NextLogLine gives (the log's last line, or one longer than the buffer) or the log has ended;
+  // the caller then takes NextLogLine.
+  bool ReadOn();
 
   // The same reader over bytes in memory instead of a file; NextLogLine then ignores its name.
   // The bytes must stay in place until the reader reports the end.
@@ -51,7 +71,8 @@ class LogLineReader {
   // lastLineText_.
   bool SkipOverLongLine();
 
-  std::array<char, kLogBlockSize> buffer_;
+  // Cleared once, so that the slack and the bytes past end_ are never undefined.
+  std::array<char, kLogBlockSize + kLogBufferSlack> buffer_{};
   size_t begin_ = 0;  // first unread byte
   size_t end_ = 0;    // one past the last byte read
   int fd_ = -1;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <utility>
@@ -60,8 +61,6 @@ constexpr size_t kTimeAt = offsetof(UsageRecord, timeText);
 // through memory).
 uint64_t DateOrder(const UsageRecord& record) { return __builtin_bswap64(BytesWord(record, kDateAt)); }
 uint64_t TimeOrder(const UsageRecord& record) { return __builtin_bswap64(BytesWord(record, kTimeAt - 2)) & 0xFFFFFFFFFFFFu; }
-// Year and month, the date's first six characters.
-uint64_t MonthOrder(const UsageRecord& record) { return DateOrder(record) >> 16; }
 
 // Sorts the words by their bits low to low + bits - 1, stably, least significant digit first,
 // with spare as room of the same size. Returns whichever of the two holds the result.
@@ -102,53 +101,175 @@ void InsertionSort(uint64_t* words, size_t count) {
   }
 }
 
+// The digits of a record's day and time ("DDhhmmss", bytes 14 to 21) as one number: within one
+// month these order the records as their date and time texts do.
+uint64_t DayAndTimeDigits(const UsageRecord& record) { return BytesWord(record, kDateAt + 6); }
+
 // Puts order[0..count) into the order of the date and time texts of run[0..count), equal ones by
 // position; order holds first, first + 1, ... (the run's positions in the store). Digits are
-// packed into one word a record (date and time as distances from the run's smallest, then the
-// place in the run) and sorted by their bits; texts of other bytes are compared as they are.
-void SortRun(const UsageRecord* run, uint16_t* order, size_t count, std::vector<uint64_t>& keys,
-             std::vector<uint64_t>& spare) {
-  if (keys.size() < count) {
-    keys.resize(count);
-    spare.resize(count);
-  }
-  uint64_t firstDate = UINT64_MAX, lastDate = 0, firstTime = UINT64_MAX, lastTime = 0;
+// packed into one word a record (the moment as a distance from the run's first, then the place in
+// the run) and sorted by their bits; texts of other bytes are compared as they are. sameMonth:
+// every record of the run has the same year and month, so that the day and time tell its moment.
+void SortRun(const UsageRecord* run, uint16_t* order, size_t count, bool sameMonth, uint64_t* keys, uint64_t* spare) {
+  uint64_t first = UINT64_MAX, last = 0;
   uint64_t flaws = 0;  // none while every text is digits
-  for (size_t k = 0; k < count; ++k) {
-    const uint64_t dateDigits = BytesWord(run[k], kDateAt);
-    // The time text as eight digits: two zeros in front change neither order nor value.
-    const uint64_t timeDigits = (BytesWord(run[k], kTimeAt - 2) & ~uint64_t{0xFFFF}) | 0x3030u;
-    flaws |= DigitFlaws(dateDigits) | DigitFlaws(timeDigits);
-    const uint64_t date = EightDigitsValue(dateDigits), time = EightDigitsValue(timeDigits);  // 27 and 20 bits
-    firstDate = std::min(firstDate, date);
-    lastDate = std::max(lastDate, date);
-    firstTime = std::min(firstTime, time);
-    lastTime = std::max(lastTime, time);
-    keys[k] = (date << 20) | time;
+  if (sameMonth) {
+    // The day and time as seconds from the month's start: 22 bits, where their digits would take
+    // 27 and so one more pass of the radix sort. That orders them as their texts only while the
+    // hours are below 24 and the minutes and seconds below 60; else the digits are taken.
+    uint64_t beyond = 0;
+    for (size_t k = 0; k < count; ++k) {
+      const uint64_t digits = DayAndTimeDigits(run[k]);
+      flaws |= DigitFlaws(digits);
+      // Pairs of digits in the low bytes of four 16-bit lanes: day, hour, minute, second.
+      const uint64_t pairs = ((digits & 0x0F0F0F0F0F0F0F0Fu) * 2561 >> 8) & 0x00FF00FF00FF00FFu;
+      beyond |= (pairs + 0x0044004400680000u) & 0x0080008000800000u;  // hour + 104, minute + 68, second + 68
+      const uint64_t day = pairs & 0xFF, hour = pairs >> 16 & 0xFF, minute = pairs >> 32 & 0xFF, second = pairs >> 48;
+      const uint64_t moment = ((day * 24 + hour) * 60 + minute) * 60 + second;
+      first = std::min(first, moment);
+      last = std::max(last, moment);
+      keys[k] = moment;
+    }
+    if (beyond != 0) {
+      first = UINT64_MAX;
+      last = 0;
+      for (size_t k = 0; k < count; ++k) {
+        const uint64_t moment = EightDigitsValue(DayAndTimeDigits(run[k]));  // 27 bits
+        first = std::min(first, moment);
+        last = std::max(last, moment);
+        keys[k] = moment;
+      }
+    }
+  } else {
+    for (size_t k = 0; k < count; ++k) {
+      const uint64_t dateDigits = BytesWord(run[k], kDateAt);
+      // The time text as eight digits: two zeros in front change neither order nor value.
+      const uint64_t timeDigits = (BytesWord(run[k], kTimeAt - 2) & ~uint64_t{0xFFFF}) | 0x3030u;
+      flaws |= DigitFlaws(dateDigits) | DigitFlaws(timeDigits);
+      // 27 and 20 bits: the time's value is below 10^6.
+      const uint64_t moment = (EightDigitsValue(dateDigits) << 20) | EightDigitsValue(timeDigits);
+      first = std::min(first, moment);
+      last = std::max(last, moment);
+      keys[k] = moment;
+    }
   }
-  const uint16_t first = order[0];
+  const uint16_t firstPlace = order[0];
   if (flaws != 0) {
-    std::stable_sort(order, order + count, [run, first](uint16_t a, uint16_t b) {
-      return std::memcmp(run[a - first].dateText.data(), run[b - first].dateText.data(), kSortKeyLength - kDateAt) < 0;
+    std::stable_sort(order, order + count, [run, firstPlace](uint16_t a, uint16_t b) {
+      return std::memcmp(run[a - firstPlace].dateText.data(), run[b - firstPlace].dateText.data(), kSortKeyLength - kDateAt) < 0;
     });
     return;
   }
-  // At most 16 + 20 + 27 bits: a run never holds more than 65,536 records.
+  // At most 16 + 47 bits: a run never holds more than 65,536 records.
   const unsigned placeBits = static_cast<unsigned>(std::bit_width(count - 1));
-  const unsigned timeBits = static_cast<unsigned>(std::bit_width(lastTime - firstTime));
-  const unsigned dateBits = static_cast<unsigned>(std::bit_width(lastDate - firstDate));
-  for (size_t k = 0; k < count; ++k) {
-    const uint64_t date = (keys[k] >> 20) - firstDate, time = (keys[k] & 0xFFFFF) - firstTime;
-    keys[k] = (((date << timeBits) | time) << placeBits) | k;
-  }
-  const uint64_t* sorted = keys.data();
+  const unsigned momentBits = static_cast<unsigned>(std::bit_width(last - first));
+  for (size_t k = 0; k < count; ++k) keys[k] = ((keys[k] - first) << placeBits) | k;
+  const uint64_t* sorted = keys;
   if (count <= 32) {
-    InsertionSort(keys.data(), count);
+    InsertionSort(keys, count);
   } else {
-    sorted = RadixSort(keys.data(), spare.data(), count, placeBits, timeBits + dateBits);
+    sorted = RadixSort(keys, spare, count, placeBits, momentBits);
   }
   const uint64_t placeMask = (uint64_t{1} << placeBits) - 1;
-  for (size_t k = 0; k < count; ++k) order[k] = static_cast<uint16_t>(first + (sorted[k] & placeMask));
+  for (size_t k = 0; k < count; ++k) order[k] = static_cast<uint16_t>(firstPlace + (sorted[k] & placeMask));
+}
+
+// A run of records of one month, and whether they are in order of date and time already.
+struct MonthRun {
+  size_t begin;
+  bool ordered;
+};
+
+// What a first reading of the records finds: each one's forum number, the records of each forum,
+// whether they are in order of date and time already, and else at least month after month, with
+// the runs of one month and whether each is in order on its own.
+struct FirstReading {
+  ForumNumbers forums;
+  std::vector<MonthRun> runs;
+  bool ordered = true;
+  bool monthsAscend = true;
+};
+
+// False, with the reading unfinished, when a forum number does not fit Number.
+template <typename Number>
+bool ReadRecords(const UsageRecord* records, size_t count, Number* forumOf, FirstReading& reading) {
+  // The date and time as one 112-bit number, which compares as the two texts do; no text is below
+  // all zeros. A new month opens a run, the first record too.
+  __extension__ typedef unsigned __int128 Moment;
+  const auto momentOf = [](const UsageRecord& record) { return (Moment{DateOrder(record)} << 48) | TimeOrder(record); };
+  bool ordered = true, monthsAscend = true, runOrdered = true;
+  Moment last = 0;
+  uint64_t month = ~uint64_t{0};
+  uint32_t most = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t forum = reading.forums.Count(NameWord(records[i]));
+    most = std::max(most, forum);
+    forumOf[i] = static_cast<Number>(forum);
+    const Moment moment = momentOf(records[i]);
+    const bool inOrder = moment >= last;
+    ordered &= inOrder;
+    runOrdered &= inOrder;
+    if (const uint64_t recordMonth = static_cast<uint64_t>(moment >> 64); recordMonth != month) [[unlikely]] {
+      // The first run ascends from nothing.
+      monthsAscend &= i == 0 || recordMonth > month;
+      if (!reading.runs.empty()) reading.runs.back().ordered = runOrdered;
+      reading.runs.push_back({i, true});
+      runOrdered = true;
+      month = recordMonth;
+    }
+    last = moment;
+  }
+  if (most > std::numeric_limits<Number>::max()) return false;
+  reading.runs.back().ordered = runOrdered;
+  reading.ordered = ordered;
+  reading.monthsAscend = monthsAscend;
+  return true;
+}
+
+template <typename Number>
+void SortRead(UsageRecord* records, size_t count, const Number* forumOf, FirstReading& reading) {
+  // Then, unless the logs gave it, the order of date and time: one month's run at a time (or
+  // all at once when the months do not ascend), each run that is not in order on its own.
+  std::unique_ptr<uint16_t[]> byMoment;
+  if (!reading.ordered) {
+    byMoment.reset(new uint16_t[count]);
+    for (size_t i = 0; i < count; ++i) byMoment[i] = static_cast<uint16_t>(i);
+    std::vector<MonthRun>& runs = reading.runs;
+    if (!reading.monthsAscend) runs.assign(1, MonthRun{0, false});
+    const auto endOf = [&](size_t r) { return r + 1 < runs.size() ? runs[r + 1].begin : count; };
+    size_t longest = 0;
+    for (size_t r = 0; r < runs.size(); ++r) longest = std::max(longest, endOf(r) - runs[r].begin);
+    const std::unique_ptr<uint64_t[]> keys(new uint64_t[2 * longest]);
+    for (size_t r = 0; r < runs.size(); ++r) {
+      if (runs[r].ordered) continue;
+      const size_t begin = runs[r].begin;
+      SortRun(&records[begin], &byMoment[begin], endOf(r) - begin, reading.monthsAscend, keys.get(), keys.get() + longest);
+    }
+  }
+
+  // Then by forum, stably: the forums' places in the order of their names, and each record's
+  // place counted off in the order of date and time.
+  const std::vector<uint64_t>& names = reading.forums.names();
+  std::vector<uint32_t> byName(names.size());
+  std::iota(byName.begin(), byName.end(), 0u);
+  const auto nameOrder = [&](uint32_t f) { return std::endian::native == std::endian::little ? __builtin_bswap64(names[f]) : names[f]; };
+  std::sort(byName.begin(), byName.end(), [&](uint32_t a, uint32_t b) { return nameOrder(a) < nameOrder(b); });
+  std::vector<uint32_t>& nextOf = reading.forums.sizes();
+  uint32_t at = 0;
+  for (const uint32_t f : byName) at += std::exchange(nextOf[f], at);
+  uint32_t* const next = nextOf.data();
+  // Each place is given the record that goes there: a scatter of independent writes, where
+  // giving each record its place and then inverting that would be a chain of dependent loads.
+  const std::unique_ptr<uint16_t[]> sourceOf(new uint16_t[count]);
+  if (byMoment == nullptr) {
+    for (size_t i = 0; i < count; ++i) sourceOf[next[forumOf[i]]++] = static_cast<uint16_t>(i);
+  } else {
+    for (size_t k = 0; k < count; ++k) {
+      const uint16_t i = byMoment[k];
+      sourceOf[next[forumOf[i]]++] = i;
+    }
+  }
+  MoveIntoOrder(records, sourceOf.get(), count);
 }
 
 }  // namespace
@@ -161,64 +282,20 @@ void SortRecords(UsageRecord* records, size_t count) {
     SortByComparison(records, count);
     return;
   }
-  // First each record's forum number, the records of each forum counted, and whether the
-  // records are in order of date and time already, or else at least month after month.
-  const std::unique_ptr<uint16_t[]> forumOf(new uint16_t[count]);
-  ForumNumbers forums;
-  bool ordered = true, monthsAscend = true;
-  uint64_t lastDate = 0, lastTime = 0;  // no text is below all zeros
-  for (size_t i = 0; i < count; ++i) {
-    forumOf[i] = static_cast<uint16_t>(forums.Count(NameWord(records[i])));
-    const uint64_t date = DateOrder(records[i]), time = TimeOrder(records[i]);
-    ordered &= (date > lastDate) | ((date == lastDate) & (time >= lastTime));
-    monthsAscend &= (date >> 16) >= (lastDate >> 16);
-    lastDate = date;
-    lastTime = time;
-  }
-
-  // Then, unless the logs gave it, the order of date and time: one month's run at a time (or
-  // all at once when the months do not ascend), each run that is not in order on its own.
-  std::unique_ptr<uint16_t[]> byMoment;
-  if (!ordered) {
-    byMoment.reset(new uint16_t[count]);
-    for (size_t i = 0; i < count; ++i) byMoment[i] = static_cast<uint16_t>(i);
-    std::vector<uint64_t> keys, spare;
-    for (size_t begin = 0; begin < count;) {
-      const uint64_t month = MonthOrder(records[begin]);
-      uint64_t dateBefore = DateOrder(records[begin]), timeBefore = TimeOrder(records[begin]);
-      bool runOrdered = true;
-      size_t end = begin + 1;
-      for (; end < count; ++end) {
-        const uint64_t date = DateOrder(records[end]);
-        if (monthsAscend && (date >> 16) != month) break;
-        const uint64_t time = TimeOrder(records[end]);
-        runOrdered &= (date > dateBefore) | ((date == dateBefore) & (time >= timeBefore));
-        dateBefore = date;
-        timeBefore = time;
-      }
-      if (!runOrdered) SortRun(&records[begin], &byMoment[begin], end - begin, keys, spare);
-      begin = end;
+  // A byte a record for its forum number while there are no more than 256 forums, as a
+  // navigator's logs have: half the memory to make and to read.
+  {
+    FirstReading reading;
+    const std::unique_ptr<uint8_t[]> forumOf(new uint8_t[count]);
+    if (ReadRecords(records, count, forumOf.get(), reading)) {
+      SortRead(records, count, forumOf.get(), reading);
+      return;
     }
   }
-
-  // Then by forum, stably: the forums' places in the order of their names, and each record's
-  // place counted off in the order of date and time.
-  const std::vector<uint64_t>& names = forums.names();
-  std::vector<uint32_t> byName(names.size());
-  std::iota(byName.begin(), byName.end(), 0u);
-  const auto nameOrder = [&](uint32_t f) { return std::endian::native == std::endian::little ? __builtin_bswap64(names[f]) : names[f]; };
-  std::sort(byName.begin(), byName.end(), [&](uint32_t a, uint32_t b) { return nameOrder(a) < nameOrder(b); });
-  std::vector<uint32_t>& next = forums.sizes();
-  uint32_t at = 0;
-  for (const uint32_t f : byName) at += std::exchange(next[f], at);
-  // Each place is given the record that goes there: a scatter of independent writes, where
-  // giving each record its place and then inverting that would be a chain of dependent loads.
-  const std::unique_ptr<uint16_t[]> sourceOf(new uint16_t[count]);
-  for (size_t k = 0; k < count; ++k) {
-    const size_t i = ordered ? k : byMoment[k];
-    sourceOf[next[forumOf[i]]++] = static_cast<uint16_t>(i);
-  }
-  MoveIntoOrder(records, sourceOf.get(), count);
+  FirstReading reading;
+  const std::unique_ptr<uint16_t[]> forumOf(new uint16_t[count]);
+  ReadRecords(records, count, forumOf.get(), reading);
+  SortRead(records, count, forumOf.get(), reading);
 }
 
 void SortByComparison(UsageRecord* records, size_t count) {

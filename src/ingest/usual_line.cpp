@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/digit_words.h"
+#include "ingest/line_words.h"
 #include "ingest/log_record.h"
 
 #if defined(__SSE2__)
@@ -19,12 +20,10 @@ namespace tollix {
 
 namespace {
 
+using namespace line_words;
+
 constexpr size_t kShortestUsual = 16;
 constexpr size_t kLongestUsual = 64;  // the commas of one line fit one 64-bit mask
-
-constexpr uint64_t kOnes = 0x0101010101010101u;
-constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-constexpr uint64_t kBlanks = 0x2020202020202020u;
 
 // Bit k set where byte k of a line of 16 to 64 bytes is a comma. The blocks overlap at the
 // end rather than read past the line.
@@ -45,39 +44,13 @@ uint64_t CommaMask(const char* bytes, size_t length) {
 }
 
 // Eight bytes of the line from `at` as one word, first byte lowest.
-uint64_t Word(const char* bytes, size_t at) {
-  uint64_t word;
-  std::memcpy(&word, bytes + at, sizeof word);
-  return word;
-}
+uint64_t Word(const char* bytes, size_t at) { return line_words::Word(bytes + at); }
 
 // The same for a field near the line's end: the load starts earlier and the word is shifted
 // down, so nothing past the line is read; the bytes above its end come out as zeros.
 uint64_t WordBefore(const char* bytes, size_t length, size_t at) {
   const size_t from = std::min(at, length - 8);
   return Word(bytes, from) >> (8 * (at - from));
-}
-
-// The high bit of each byte that is zero, exactly: no carry flags a neighbour.
-uint64_t ZeroBytes(uint64_t word) { return ~(((word & kLow7) + kLow7) | word | kLow7); }
-
-// Bytes below the byte at `at` (0 to 7).
-uint64_t Below(size_t at) { return (uint64_t{1} << (8 * at)) - 1; }
-// The low n bytes, 0 to 8.
-uint64_t LowBytes(size_t n) { return n >= 8 ? ~uint64_t{0} : Below(n); }
-
-// The forum name of the field's first eight bytes (n of them, the rest blanks): a to z
-// upper-cased and "*" made a blank, byte by byte, as the general rule maps them.
-uint64_t ForumWord(uint64_t word, size_t n) {
-  const uint64_t kept = LowBytes(n);
-  word = (word & kept) | (kBlanks & ~kept);
-  const uint64_t seven = word & kLow7;
-  const uint64_t atLeastA = seven + kOnes * (0x80 - 'a');
-  const uint64_t beyondZ = seven + kOnes * (0x80 - 'z' - 1);
-  const uint64_t lower = atLeastA & ~beyondZ & ~word & (kOnes * 0x80);
-  word -= lower >> 2;  // 0x80 >> 2 is the 0x20 between the cases
-  const uint64_t stars = ZeroBytes(word ^ (kOnes * '*'));
-  return word ^ ((stars >> 7) * ('*' ^ ' '));
 }
 
 int16_t Low16(uint64_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }

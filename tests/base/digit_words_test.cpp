@@ -58,13 +58,20 @@ TEST(DigitWords, TellDigitsFromEveryOtherByteAndReadTheirNumber) {
         EXPECT_EQ(EightDigitsValue(WordOf(text)), PlainValue(text));
       }
     }
-    // The bytes after the text, whatever they are, play no part.
+    // The bytes after the text, whatever they are, play no part; nor those before it when the
+    // text ends the word.
     for (const char rest : {'x', '5', '\xFF', '\0'}) {
       uint64_t flaws = 0;
       const uint64_t value = DigitsValue(WordOf(text, rest), text.size(), flaws);
       EXPECT_EQ(flaws == 0, digits) << "after it " << static_cast<int>(rest);
       if (digits) {
         EXPECT_EQ(value, PlainValue(text));
+      }
+      uint64_t topFlaws = 0;
+      const uint64_t top = TopDigitsValue(WordOf(std::string(8 - text.size(), rest) + text), text.size(), topFlaws);
+      EXPECT_EQ(topFlaws == 0, digits) << "before it " << static_cast<int>(rest);
+      if (digits) {
+        EXPECT_EQ(top, PlainValue(text));
       }
     }
   }

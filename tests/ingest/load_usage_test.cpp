@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "ingest/buffered_lines.h"
 #include "ingest/log_lines.h"
 #include "ingest/log_record.h"
 #include "ingest_fixtures.h"
@@ -144,18 +145,24 @@ std::string FirstDifference(const std::string& got, const std::string& want) {
   return "sizes " + std::to_string(got.size() / kSize) + " and " + std::to_string(want.size() / kSize);
 }
 
+// On each path the load may cut lines by: AVX2 where the processor has it, SSE2, plain words.
 void ExpectThePlainRules(const Logs& logs, int16_t limit = 32766) {
   testkit::ScratchDirectory scratch;
   for (const auto& [name, bytes] : logs) testkit::WriteFile(name, bytes);
-  const Outcome got = Load(limit);
   const Outcome want = PlainLoad(logs, limit);
-  EXPECT_EQ(got.count, want.count);
-  EXPECT_TRUE(got.records == want.records) << FirstDifference(got.records, want.records);
-  EXPECT_EQ(got.countText, want.countText);
-  EXPECT_EQ(got.forums, want.forums);
-  EXPECT_EQ(got.stopReading, want.stopReading);
-  EXPECT_EQ(got.stopMonth, want.stopMonth);
-  EXPECT_EQ(got.stopLine, want.stopLine);
+  for (const LineScan scan : {LineScan::kWidest, LineScan::kSse2, LineScan::kWords}) {
+    SCOPED_TRACE(static_cast<int>(scan));
+    ChooseLineScan(scan);
+    const Outcome got = Load(limit);
+    EXPECT_EQ(got.count, want.count);
+    EXPECT_TRUE(got.records == want.records) << FirstDifference(got.records, want.records);
+    EXPECT_EQ(got.countText, want.countText);
+    EXPECT_EQ(got.forums, want.forums);
+    EXPECT_EQ(got.stopReading, want.stopReading);
+    EXPECT_EQ(got.stopMonth, want.stopMonth);
+    EXPECT_EQ(got.stopLine, want.stopLine);
+  }
+  ChooseLineScan(LineScan::kWidest);
 }
 
 // Logs of `perMonth` records a month over the months given, with `forums` forums; `order`
@@ -248,6 +255,50 @@ TEST(LoadUsage, LinesOfEveryShapeGiveThePlainRulesStore) {
   late += "12-31-1994,2400,T10:00:00,0,2.5,LAST\x1A";
   logs["autosig.dec"] = late;  // the name in any case of its letters
   ExpectThePlainRules(logs);
+}
+
+// The navigator's line bent at every byte, among lines it writes: each bent line is cut and made
+// its record as the plain rules do, whichever way the load takes it.
+TEST(LoadUsage, NavigatorLinesBentAtEveryByteGiveThePlainRulesStore) {
+  const std::string navigator = "03-15-1994,2400,T14:05:33,READ,12.3,ChessClb";
+  const char bytes[] = {',', ' ', '\0', '.', '0', '9', '/', ':', 'z', '*', '\r', '\n', '\x1A', '\xFF'};
+  std::string log;
+  for (size_t at = 0; at <= navigator.size(); ++at) {
+    for (const char byte : bytes) {
+      if (at < navigator.size()) log += navigator.substr(0, at) + byte + navigator.substr(at + 1) + "\r\n";
+      log += navigator.substr(0, at) + byte + navigator.substr(at) + "\r\n";
+      log += navigator + "\r\n";
+    }
+  }
+  ExpectThePlainRules({{"AUTOSIG.MAR", log}});
+}
+
+// Lines of the navigator's shape and of others whose ends fall at every place near the ends of
+// the 4,096-byte blocks: a CR as the last byte of a block, its partner the first of the next,
+// CR CR, lines just under, at and over the 64 bytes one look takes, the last line's rules.
+TEST(LoadUsage, LineEndsAtEveryPlaceOfTheBlocksGiveThePlainRulesStore) {
+  const std::string navigator = "03-15-1994,2400,T14:05:33,READ,12.3,CHESS";
+  for (size_t pad = 0; pad < 70; ++pad) {
+    std::string log;
+    // A first line that moves the rest along by one byte for each pad.
+    log += "03-15-1994,2400,T14:05:33,READ,1.5," + std::string(pad, 'p') + "\r\n";
+    size_t line = 0;
+    while (log.size() < 3 * 4096) {
+      switch (line++ % 7) {
+        case 0: log += navigator + "\r\n"; break;
+        case 1: log += navigator + std::string(line % 30, 'x') + "\r\n"; break;  // 41 to 70 bytes
+        case 2: log += navigator + "\r\r"; break;                               // a CR for partner
+        case 3: log += navigator + "\r\r\r\n"; break;                             // then an empty line
+        case 4: log += "03-15-1994,2400,T14:05:33,READ,12.3," + std::string(18 + line % 9, 'L') + "\r\n"; break;
+        case 5: log += "\r\n  \r\n"; break;                                     // blank lines
+        default: log += navigator + "\rX"; break;                                // any byte for partner
+      }
+    }
+    for (const char* last : {"", "\r", "\x1A", "03-15-1994,2400,T14:05:33,READ,12.3,LAST\x1A more"}) {
+      SCOPED_TRACE(pad);
+      ExpectThePlainRules({{"AUTOSIG.JAN", log + last}});
+    }
+  }
 }
 
 TEST(LoadUsage, MissingEmptyAndBlankLogsGiveThePlainRulesStore) {

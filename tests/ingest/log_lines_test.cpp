@@ -36,6 +36,30 @@ Lines LinesOfBytes(std::string_view bytes) {
   return AllLines(reader, "");
 }
 
+// The lines as a caller that cuts them from the reader's buffer takes them: the whole lines of
+// Unread() passed over, ReadOn for more, and NextLogLine for the lines only it gives.
+Lines LinesCutFromTheBuffer(std::string_view bytes, size_t failAfter = 0) {
+  LogLineReader reader;
+  reader.OpenBytes(bytes, failAfter);
+  Lines lines;
+  if (!reader.Begin("")) return lines;
+  for (;;) {
+    const std::string_view unread = reader.Unread();
+    size_t taken = 0;
+    while (const char* end = FindLogLineEnd(unread.data() + taken, unread.size() - taken)) {
+      lines.emplace_back(unread.data() + taken, static_cast<size_t>(end - (unread.data() + taken)));
+      taken = static_cast<size_t>(end - unread.data()) + 2;
+    }
+    reader.PassOver(taken);
+    if (reader.ReadOn()) continue;
+    int status = kLogLineRead;
+    const std::string_view line = reader.NextLogLine("", status);
+    if (status != kLogLineRead) break;
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
 std::string Repeat(size_t length, char c) { return std::string(length, c); }
 
 struct LineCase {
@@ -94,6 +118,7 @@ TEST(NextLogLine, LinesOfByteStrings) {
   for (const LineCase& c : LineCases()) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(LinesOfBytes(c.bytes), c.lines);
+    EXPECT_EQ(LinesCutFromTheBuffer(c.bytes), c.lines);
   }
 }
 
@@ -163,6 +188,7 @@ TEST(NextLogLine, ReadErrorEndsTheLogAndKeepsWhatWasRead) {
     LogLineReader reader;
     reader.OpenBytes(bytes, c.failAfter);
     EXPECT_EQ(AllLines(reader, ""), c.lines);
+    EXPECT_EQ(LinesCutFromTheBuffer(bytes, c.failAfter), c.lines);
   }
 }
 
@@ -230,6 +256,7 @@ TEST(NextLogLine, RandomBytesGiveTheLinesOfThePlainRules) {
     SCOPED_TRACE(round);
     const Lines lines = LinesOfBytes(bytes);
     ASSERT_EQ(lines, PlainLines(bytes));
+    ASSERT_EQ(LinesCutFromTheBuffer(bytes), lines);
     for (const std::string& line : lines) {
       ASSERT_LE(line.size(), kLongestLogLine);
       ASSERT_EQ(line.find('\r'), std::string::npos);

@@ -98,6 +98,20 @@ std::vector<SortCase> SortCases() {
   add("months in order, each month's lines shuffled", shuffled);
   std::shuffle(shuffled.begin(), shuffled.end(), random);
   add("the whole year shuffled", shuffled);
+  // A shuffled month is put in order by its days and times as seconds, which holds only while
+  // hours are below 24 and minutes and seconds below 60: digits past those, in every place.
+  add("months in order, shuffled, days and times of any two digits", MakeStore(6000, [&](size_t i, auto& f, auto& d, auto& t) {
+        f = Name(below(40));
+        d = "1994" + Digits(static_cast<uint32_t>(1 + i / 500), 2) + Digits(below(100), 2);
+        t = Digits(below(100), 2) + Digits(below(100), 2) + Digits(below(100), 2);
+      }));
+  for (const char* late : {"240000", "236000", "235960", "995959"}) {
+    add("months in order, shuffled, one time past the clock", MakeStore(3000, [&, late](size_t i, auto& f, auto& d, auto& t) {
+          f = Name(below(30));
+          d = date(static_cast<uint32_t>(1 + i / 1000), 1 + below(28));
+          t = i == 1500 ? late : anyTime();
+        }));
+  }
   add("months in reverse order", MakeStore(3000, [&](size_t i, auto& f, auto& d, auto& t) {
         f = Name(below(20));
         d = date(static_cast<uint32_t>(12 - i / 250), 1 + below(28));

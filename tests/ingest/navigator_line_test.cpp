@@ -1,0 +1,127 @@
+// The parse of the navigator's exact line shape, on each path the load may take (AVX2 shuffles,
+// SSE2 and plain words), held against the general field rules: the same record whenever a path
+// takes a line, each field at and past its bounds, and every byte of a line bent.
+#include "ingest/buffered_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ingest/log_record.h"
+
+namespace tollix {
+namespace {
+
+constexpr LineScan kScans[] = {LineScan::kWidest, LineScan::kSse2, LineScan::kWords};
+
+UsageRecord General(std::string_view line) { return BuildUsageRecord(SplitLogLine(line)); }
+
+std::string Bytes(const UsageRecord& record) { return std::string(reinterpret_cast<const char*>(&record), sizeof record); }
+
+UsageRecord Untouched() {
+  UsageRecord record;
+  std::memset(static_cast<void*>(&record), 0xA5, sizeof record);
+  return record;
+}
+
+// Whether the scan takes the line; a taken line must give the general rules' record, and a line
+// left must leave the record as it was.
+bool TakenAsTheGeneralRulesSay(std::string_view line, LineScan scan) {
+  UsageRecord record = Untouched();
+  const bool taken = FillNavigatorLineRecord(record, line, scan);
+  EXPECT_EQ(Bytes(record), Bytes(taken ? General(line) : Untouched())) << '"' << std::string(line) << '"';
+  return taken;
+}
+
+TEST(NavigatorLine, TakesTheNavigatorsShapeToTheBoundsOfEachField) {
+  const std::string forum56 = std::string(27, 'f');  // makes a line of 63 bytes
+  const struct {
+    const char* what;
+    std::string line;
+    bool taken;
+  } cases[] = {
+      {"the navigator's line", "03-15-1994,2400,T14:05:33,READ,12.3,CHESSCLB", true},
+      {"lower case and stars in the forum", "03-15-1994,2400,T14:05:33,READ,12.3,abc*def", true},
+      {"a forum of one byte", "03-15-1994,2400,T14:05:33,READ,12.3,z", true},
+      {"a forum longer than eight is cut", "03-15-1994,2400,T14:05:33,READ,12.3,ABCDEFGHIJK", true},
+      {"a seventh field", "03-15-1994,2400,T14:05:33,READ,12.3,CHESS,MORE", true},
+      {"a seventh field, empty", "03-15-1994,2400,T14:05:33,READ,12.3,CHESS,", true},
+      {"the bytes either side of a to z in the forum", "03-15-1994,2400,T14:05:33,READ,12.3,`az{@AZ[", true},
+      {"high bytes and a tab in the forum", "03-15-1994,2400,T14:05:33,READ,12.3,\t\xe1\x80\xff", true},
+      {"a line of 63 bytes", "03-15-1994,2400,T14:05:33,READ,12.3," + forum56, true},
+      {"a line of 64 bytes", "03-15-1994,2400,T14:05:33,READ,12.3," + forum56 + "g", false},
+      {"a baud of one digit", "03-15-1994,3,T14:05:33,READ,12.3,CHESS", true},
+      {"a baud of eight digits keeps its low 16 bits", "03-15-1994,12345678,T14:05:33,READ,12.3,CHESS", true},
+      {"a baud of nine digits", "03-15-1994,123456789,T14:05:33,READ,12.3,CHESS", false},
+      {"no baud", "03-15-1994,,T14:05:33,READ,12.3,CHESS", false},
+      {"a baud that is no number", "03-15-1994,24x0,T14:05:33,READ,12.3,CHESS", false},
+      {"a baud with the bytes beside the digits", "03-15-1994,/:00,T14:05:33,READ,12.3,CHESS", false},
+      {"a blank before the baud", "03-15-1994, 2400,T14:05:33,READ,12.3,CHESS", false},
+      {"minutes of one digit and its tenth", "03-15-1994,2400,T14:05:33,READ,0.1,CHESS", true},
+      {"minutes of six digits and a tenth", "03-15-1994,2400,T14:05:33,READ,123456.7,CHESS", true},
+      {"minutes of seven digits and a tenth", "03-15-1994,2400,T14:05:33,READ,1234567.8,CHESS", false},
+      {"minutes without a tenth", "03-15-1994,2400,T14:05:33,READ,12,CHESS", false},
+      {"minutes of two tenths", "03-15-1994,2400,T14:05:33,READ,1.23,CHESS", false},
+      {"minutes with the point first", "03-15-1994,2400,T14:05:33,READ,.5,CHESS", false},
+      {"minutes with two points", "03-15-1994,2400,T14:05:33,READ,1.2.3,CHESS", false},
+      {"negative minutes", "03-15-1994,2400,T14:05:33,READ,-1.5,CHESS", false},
+      {"minutes with a letter", "03-15-1994,2400,T14:05:33,READ,1x.5,CHESS", false},
+      {"a date of nine bytes", "3-15-1994,2400,T14:05:33,READ,12.3,CHESS", false},
+      {"a date of eleven bytes", "003-15-1994,2400,T14:05:33,READ,12.3,CHESS", false},
+      {"a date of any ten bytes gives its pieces", "ab:cd/efgh,2400,T14:05:33,READ,12.3,CHESS", true},
+      {"a date opening with a blank", " 3-15-1994,2400,T14:05:33,READ,12.3,CHESS", false},
+      {"a date opening with a NUL", std::string(1, '\0') + "3-15-1994,2400,T14:05:33,READ,12.3,CHESS", false},
+      {"a time of any nine bytes gives its pieces", "03-15-1994,2400,x1a:bc;de,READ,12.3,CHESS", true},
+      {"a time of eight bytes", "03-15-1994,2400,14:05:33,READ,12.3,CHESS", false},
+      {"a time of ten bytes", "03-15-1994,2400,TT14:05:33,READ,12.3,CHESS", false},
+      {"a time opening with a blank", "03-15-1994,2400, 14:05:33,READ,12.3,CHESS", false},
+      {"a fourth field of one byte", "03-15-1994,2400,T14:05:33,x,12.3,CHESS", true},
+      {"a fourth field of blanks", "03-15-1994,2400,T14:05:33,   ,12.3,CHESS", true},
+      {"an empty fourth field", "03-15-1994,2400,T14:05:33,,12.3,CHESS", false},
+      {"an empty forum", "03-15-1994,2400,T14:05:33,READ,12.3,", false},
+      {"an empty forum before a seventh field", "03-15-1994,2400,T14:05:33,READ,12.3,,CHESS", false},
+      {"a forum opening with a blank", "03-15-1994,2400,T14:05:33,READ,12.3, CHESS", false},
+      {"a forum opening with a NUL", "03-15-1994,2400,T14:05:33,READ,12.3," + std::string(1, '\0') + "CHESS", false},
+      {"five fields", "03-15-1994,2400,T14:05:33,READ,12.3", false},
+      {"one field", "03-15-1994", false},
+      {"an empty line", "", false},
+  };
+  for (const auto& c : cases) {
+    for (const LineScan scan : kScans) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(static_cast<int>(scan));
+      EXPECT_EQ(TakenAsTheGeneralRulesSay(c.line, scan), c.taken);
+    }
+  }
+}
+
+// Every byte of the navigator's line replaced by each byte that means something to a field (and
+// by some that mean nothing), one inserted before it, or taken out: whatever a path takes comes
+// out as the general rules make it, and every path takes the same lines.
+TEST(NavigatorLine, EveryByteBentGivesTheGeneralRecordOnEveryPath) {
+  const std::string navigator = "03-15-1994,14400,T14:05:33,READ,123.4,ChessClb";
+  const char bytes[] = {',', ' ', '\0', '.', '-', '0', '9', '/', ':', 'a', 'z', 'A', '*', '\t', '\r', '\xFF', '\x80', 'T'};
+  std::vector<std::string> lines;
+  for (size_t at = 0; at <= navigator.size(); ++at) {
+    for (const char byte : bytes) {
+      if (at < navigator.size()) lines.push_back(navigator.substr(0, at) + byte + navigator.substr(at + 1));
+      lines.push_back(navigator.substr(0, at) + byte + navigator.substr(at));
+    }
+    if (at < navigator.size()) lines.push_back(navigator.substr(0, at) + navigator.substr(at + 1));
+  }
+  size_t taken = 0;
+  for (const std::string& line : lines) {
+    const bool byWords = TakenAsTheGeneralRulesSay(line, LineScan::kWords);
+    taken += byWords;
+    EXPECT_EQ(TakenAsTheGeneralRulesSay(line, LineScan::kSse2), byWords) << line;
+    EXPECT_EQ(TakenAsTheGeneralRulesSay(line, LineScan::kWidest), byWords) << line;
+  }
+  // Bent digits and letters keep the shape; bent commas, points and field openings do not.
+  EXPECT_GT(taken, lines.size() / 4);
+  EXPECT_LT(taken, lines.size());
+}
+
+}  // namespace
+}  // namespace tollix
