@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <langinfo.h>
 #include <memory>
 #include <string>
 #include <sys/ioctl.h>
@@ -20,6 +19,7 @@
 #include "export/report_load.h"
 #include "export/report_options.h"
 #include "export/report_output.h"
+#include "platform/locale.h"
 #include "platform/system.h"
 #include "program/program_state.h"
 
@@ -47,8 +47,7 @@ int Finish(int status) {
 
 ChartLook LookOfStandardOutput() {
   ChartLook look;
-  const char* codeset = nl_langinfo(CODESET);
-  look.utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  look.utf8 = LocaleIsUtf8();
   winsize size{};
   if (::isatty(STDOUT_FILENO) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
     look.width = size.ws_col;
