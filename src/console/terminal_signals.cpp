@@ -9,6 +9,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/files.h"
+
 namespace tollix {
 
 namespace {
@@ -122,12 +124,14 @@ bool TakeTerminal() {
 }
 
 extern "C" void EndAtOnce(int) {
+  RemovePendingTemporary();  // a setup file being created is left as if never begun
   LeaveTerminal(true);
   ::_exit(0);
 }
 
 extern "C" void RestoreAndCrash(int signalNumber) {
   const int savedErrno = errno;
+  RemovePendingTemporary();
   LeaveTerminal(true);
   std::signal(signalNumber, SIG_DFL);
   std::raise(signalNumber);
