@@ -41,10 +41,9 @@ void Console::ClearBox(int top, int left, int bottom, int right, uint8_t attribu
   left = std::max(left, 1);
   bottom = std::min(bottom, kScreenRows);
   right = std::min(right, kScreenColumns);
-  for (int row = top; row <= bottom; ++row) {
-    for (int column = left; column <= right; ++column) {
-      *screen.At(row, column) = Cell{' ', attribute};
-    }
+  // A row's part at a time: the program clears most of the screen before every key it waits for.
+  for (int row = top; row <= bottom && left <= right; ++row) {
+    std::fill_n(screen.At(row, left), right - left + 1, Cell{' ', attribute});
   }
   screen.changed = true;
 }
