@@ -27,10 +27,6 @@ RunDirectories& Directories() {
   return directories;
 }
 
-// Keys past these are not typed: every screen is drawn whole for each key, and longer runs only
-// repeat what shorter ones reach.
-constexpr size_t kMostKeys = 200;
-
 // The keys that move the program on, more often than the rest of the key set.
 constexpr KeyCode kUsefulKeys[] = {KeyEnter, KeyEnter, KeyEsc, KeyEsc, KeyUp, KeyDown, KeyDown, KeyLeft,
                                    KeyRight, KeyBackspace, 'P', 'p', 'Y', 'N', 'M', 'C', '1', '2', '.', ' '};
@@ -102,8 +98,7 @@ void MutateKeys(std::vector<KeyCode>& keys, std::minstd_rand& random) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ProgramCase programCase = ReadCase(std::string_view(reinterpret_cast<const char*>(data), size));
-  if (programCase.keys.size() > kMostKeys) programCase.keys.resize(kMostKeys);
+  const ProgramCase programCase = ReadCase(std::string_view(reinterpret_cast<const char*>(data), size));
   const RunResult result = RunProgramCase(programCase, Directories().Fresh());
   Directories().Remove();
   if (!result.broken.empty()) {

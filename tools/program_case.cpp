@@ -384,7 +384,7 @@ void MakeEntries(const std::vector<CaseEntry>& entries) {
 // The program on the case's keys, to its end.
 void Run(const ProgramCase& programCase, RunFacts& facts) {
   ScriptedTerminal terminal;
-  for (KeyCode key : programCase.keys) terminal.Type(key);
+  for (size_t i = 0; i < programCase.keys.size() && i < kMostKeys; ++i) terminal.Type(programCase.keys[i]);
   FilePrinter printer;
   const auto rig = std::make_unique<ProgramRig>(terminal, printer);
   ProgramState& state = rig->state;

@@ -30,9 +30,13 @@ struct CaseEntry {
   std::string bytes;       // of a file
 };
 
+// The keys of a case that are typed: the screen is drawn whole for each key, and longer runs only
+// repeat what shorter ones reach.
+inline constexpr size_t kMostKeys = 200;
+
 struct ProgramCase {
   std::vector<CaseEntry> entries;  // a later entry of the same name replaces an earlier one
-  std::vector<KeyCode> keys;       // typed one by one as the program waits for them
+  std::vector<KeyCode> keys;       // typed one by one as the program waits for them, up to kMostKeys
   // The store's limit, from free memory (32,766 and more: the program's full limit); 0 for 4,096,
   // more than a case's logs hold, so that no run makes the store larger than it needs.
   uint16_t recordLimit = 0;

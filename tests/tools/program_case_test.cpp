@@ -4,7 +4,9 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,22 @@ TEST(ProgramCase, EveryHandMadeCaseKeepsTheRules) {
     EXPECT_EQ(result.facts.ending, c.ending) << result.facts.endingText;
     for (const std::string& rule : result.broken) ADD_FAILURE() << rule;
   }
+}
+
+// The whole-program fuzz target's regression corpus: the cases above, and every input that once
+// broke a rule.
+TEST(ProgramCase, EveryInputOfTheRegressionCorpusKeepsTheRules) {
+  RunDirectories directories;
+  size_t inputs = 0;
+  for (const std::filesystem::directory_entry& input : std::filesystem::directory_iterator(TOLLIX_PROGRAM_CORPUS_DIR)) {
+    SCOPED_TRACE(input.path().filename().string());
+    std::ifstream in(input.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const RunResult result = RunProgramCase(ReadCase(bytes), directories.Fresh());
+    for (const std::string& rule : result.broken) ADD_FAILURE() << rule;
+    ++inputs;
+  }
+  EXPECT_GE(inputs, Cases().size());
 }
 
 // The cases show what they are about: the files each one is there to make.
