@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while (default 20 s; `make fuzz`
-# gives 60). Seeds come from the sample logs and a default setup file; the corpora grow in the
-# build tree and are kept between runs. Fails when a target finds a crash or a broken rule, and
-# names the input that did it.
+# gives 60). Seeds come from the sample logs, a default setup file and the regression corpus in
+# fuzz/corpus/TARGET/, which every run starts from; the corpora grow in the build tree and are
+# kept between runs. Fails when a target finds a crash or a broken rule, and names the input that
+# did it.
 #
 #   fuzz/smoke.sh [SECONDS] [BUILD_DIR]
 set -euo pipefail
@@ -17,16 +18,20 @@ if ! command -v clang++ >/dev/null; then
   exit 1
 fi
 CXX=clang++ cmake -S "$root" -B "$build" -DTOLLIX_FUZZ=ON -DTOLLIX_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$jobs" --target log_lines_fuzz month_log_fuzz setup_file_fuzz report_line_fuzz usage_sort_fuzz
+targets=(log_lines_fuzz month_log_fuzz setup_file_fuzz report_line_fuzz usage_sort_fuzz key_reading_fuzz program_fuzz)
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 mkdir -p "$build" && build=$(cd "$build" && pwd)
 work=$build/fuzz-runs
 mkdir -p "$work/artifacts"
 rm -f "$work"/artifacts/*
 
-seed() {  # seed TARGET: fills an empty corpus with the target's seeds
+seed() {  # seed TARGET: the regression corpus, and the target's seeds into an empty corpus
   local corpus=$work/corpus/$1
   mkdir -p "$corpus"
+  if [ -d "$root/fuzz/corpus/$1" ]; then
+    cp "$root/fuzz/corpus/$1"/* "$corpus"/
+  fi
   [ -n "$(ls -A "$corpus")" ] && return 0
   case $1 in
     log_lines_fuzz | month_log_fuzz)
@@ -49,7 +54,7 @@ seed() {  # seed TARGET: fills an empty corpus with the target's seeds
 }
 
 failed=()
-for target in log_lines_fuzz month_log_fuzz setup_file_fuzz report_line_fuzz usage_sort_fuzz; do
+for target in "${targets[@]}"; do
   seed "$target"
   echo "== $target, ${seconds} s"
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -max_len=9000 -timeout=20 -print_final_stats=1 \

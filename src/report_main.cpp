@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <langinfo.h>
 #include <memory>
 #include <string>
 #include <sys/ioctl.h>
@@ -15,6 +14,7 @@
 #include "export/report_load.h"
 #include "export/report_options.h"
 #include "export/report_run.h"
+#include "platform/locale.h"
 #include "platform/system.h"
 
 namespace {
@@ -36,13 +36,6 @@ int Finish(int status) {
     return kFailed;
   }
   return status;
-}
-
-// The locale's characters are UTF-8: the chart's bars, and which bytes of the command line a
-// message shows escaped.
-bool LocaleIsUtf8() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
 ChartLook LookOfStandardOutput() {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "base/utf8.h"
 #include "console/cp437.h"
 
 namespace tollix::tools {
@@ -40,43 +41,15 @@ bool SameLetters(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The next code point of UTF-8 text, or nothing for a malformed sequence.
-bool NextCodePoint(std::string_view text, size_t& at, char32_t& out) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  int length = 0;
-  if (lead < 0x80) {
-    out = lead;
-    length = 1;
-  } else if ((lead & 0xE0) == 0xC0) {
-    out = lead & 0x1F;
-    length = 2;
-  } else if ((lead & 0xF0) == 0xE0) {
-    out = lead & 0x0F;
-    length = 3;
-  } else if ((lead & 0xF8) == 0xF0) {
-    out = lead & 0x07;
-    length = 4;
-  } else {
-    return false;
-  }
-  if (at + static_cast<size_t>(length) > text.size()) return false;
-  for (int i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + static_cast<size_t>(i)]);
-    if ((next & 0xC0) != 0x80) return false;
-    out = (out << 6) | (next & 0x3F);
-  }
-  at += static_cast<size_t>(length);
-  return true;
-}
-
 bool AppendText(std::string_view text, std::vector<KeyCode>& keys, std::string& error) {
   for (size_t at = 0; at < text.size();) {
-    char32_t character = 0;
-    if (!NextCodePoint(text, at, character)) {
+    const Utf8Character decoded = DecodeUtf8(text.substr(at));
+    if (decoded.status != Utf8Character::Status::Whole) {
       error = "text is not valid UTF-8";
       return false;
     }
-    const std::optional<uint8_t> code = UnicodeToCp437(character);
+    at += decoded.length;
+    const std::optional<uint8_t> code = UnicodeToCp437(decoded.character);
     if (!code || *code == 0) {
       error = "text holds a character that the PC character set lacks";
       return false;

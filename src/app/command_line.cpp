@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <getopt.h>
-#include <langinfo.h>
 #include <unistd.h>
 
 #include "base/escaped_text.h"
+#include "platform/locale.h"
 
 namespace tollix {
 
@@ -45,8 +45,7 @@ constexpr const char* kHelp =
 // character set is taken, as the terminal takes it later.
 bool UserLocaleIsUtf8() {
   std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  return LocaleIsUtf8();
 }
 
 // The option that getopt_long refused, as the user typed it.

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/utf8.h"
+
 namespace tollix {
 
 namespace {
@@ -28,31 +30,10 @@ void AppendEscape(std::string& out, uint8_t byte) {
   out += static_cast<char>('0' + (byte & 7));
 }
 
-// The length of the well-formed UTF-8 character that starts the text (no overlong form, no
-// surrogate, nothing above U+10FFFF), or 0.
+// The length of the well-formed UTF-8 character that starts the text, or 0.
 size_t Utf8Length(std::string_view text) {
-  const uint8_t lead = static_cast<uint8_t>(text[0]);
-  size_t length = 0;
-  uint8_t low = 0x80, high = 0xBF;  // the bounds of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    const uint8_t byte = static_cast<uint8_t>(text[i]);
-    if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) return 0;
-  }
-  return length;
+  const Utf8Character character = DecodeUtf8(text);
+  return character.status == Utf8Character::Status::Whole ? character.length : 0;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "config/setup_file.h"
 
 #include "base/numbers.h"
+#include "platform/files.h"
 #include "program/error_path.h"
 
 namespace tollix {
@@ -32,6 +33,8 @@ void LayBaudIntoHeading(std::string& heading, size_t at, int16_t baud) {
 
 void LoadOrCreateSetup(ProgramState& state) {
   state.setup.record = kDefaultSetup;
+  // What a kill during an earlier start's creation of the file left behind.
+  RemoveLeftoverTemporaries(state.setup.setupFileName.c_str());
   if (FileExists(state.setup.setupFileName.c_str())) {
     LoadSetup(state);
   } else {

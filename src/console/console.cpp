@@ -2,6 +2,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tollix {
 
@@ -41,10 +42,13 @@ void Console::ClearBox(int top, int left, int bottom, int right, uint8_t attribu
   left = std::max(left, 1);
   bottom = std::min(bottom, kScreenRows);
   right = std::min(right, kScreenColumns);
-  for (int row = top; row <= bottom; ++row) {
-    for (int column = left; column <= right; ++column) {
-      *screen.At(row, column) = Cell{' ', attribute};
-    }
+  if (left <= right) {
+    // One row's part made blank, then copied to the others: the program clears most of the
+    // screen before every key it waits for.
+    std::array<Cell, kScreenColumns> blanks;
+    const auto width = static_cast<size_t>(right - left + 1);
+    std::fill_n(blanks.begin(), width, Cell{' ', attribute});
+    for (int row = top; row <= bottom; ++row) std::copy_n(blanks.begin(), width, screen.At(row, left));
   }
   screen.changed = true;
 }

@@ -11,10 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <langinfo.h>
 #include <stdexcept>
 #include <string_view>
-#include <strings.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -28,6 +26,7 @@
 #include "console/terminal_setup.h"
 #include "console/terminal_signals.h"
 #include "platform/io.h"
+#include "platform/locale.h"
 
 namespace tollix {
 
@@ -56,11 +55,6 @@ std::string Capability(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   return value;
-}
-
-bool LocaleIsUtf8() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
 }
 
 std::string TerminalType() {

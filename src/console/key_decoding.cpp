@@ -149,31 +149,4 @@ DecodedKey AltOfKey(KeyCode key) {
   return kIgnored;
 }
 
-size_t Utf8Length(unsigned char first) {
-  if (first < 0x80) return 1;
-  if (first >= 0xC2 && first <= 0xDF) return 2;
-  if (first >= 0xE0 && first <= 0xEF) return 3;
-  if (first >= 0xF0 && first <= 0xF4) return 4;
-  return 0;  // a continuation byte, or a lead byte no valid character has
-}
-
-std::optional<char32_t> DecodeUtf8(std::string_view bytes) {
-  if (bytes.empty()) return std::nullopt;
-  const auto first = static_cast<unsigned char>(bytes[0]);
-  const size_t length = Utf8Length(first);
-  if (length == 0 || length != bytes.size()) return std::nullopt;
-  if (length == 1) return first;
-  constexpr unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  char32_t character = first & kLeadBits[length];
-  for (size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(bytes[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    character = (character << 6) | (next & 0x3F);
-  }
-  if (character < kSmallest[length] || character > 0x10FFFF) return std::nullopt;
-  if (character >= 0xD800 && character <= 0xDFFF) return std::nullopt;
-  return character;
-}
-
 }  // namespace tollix

@@ -3,8 +3,6 @@
 // the Alt forms of characters and keys.
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string_view>
 
 #include "console/keys.h"
@@ -73,11 +71,5 @@ DecodedKey AltOfCharacter(char32_t character);
 // A key typed with Alt where the terminal sends ESC before the key's own sequence: the Alt forms
 // of F1-F12 and the cursor keys; other keys are ignored.
 DecodedKey AltOfKey(KeyCode key);
-
-// How many bytes the UTF-8 character that starts with this byte has; 0 when no character starts
-// with it.
-size_t Utf8Length(unsigned char first);
-// The character of one whole UTF-8 sequence; none for a malformed, overlong or surrogate one.
-std::optional<char32_t> DecodeUtf8(std::string_view bytes);
 
 }  // namespace tollix

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "base/utf8.h"
+
 namespace tollix {
 
 namespace {
@@ -29,18 +31,25 @@ void PutBack(InputSource& source, const TerminalInput& input) {
 std::optional<char32_t> CharacterFrom(InputSource& source, int first, const KeyboardRules& rules) {
   if (first < 0x80) return static_cast<char32_t>(first);
   if (!rules.utf8) return std::nullopt;
-  const size_t length = Utf8Length(static_cast<unsigned char>(first));
-  if (length == 0) return std::nullopt;
   char bytes[4] = {static_cast<char>(first)};
-  for (size_t i = 1; i < length; ++i) {
+  size_t size = 1;
+  for (;;) {
+    const Utf8Character decoded = DecodeUtf8({bytes, size});
+    if (decoded.status == Utf8Character::Status::Whole) return decoded.character;
+    if (decoded.status == Utf8Character::Status::Malformed) {
+      // Each byte was taken while the bytes before it could still begin a character, so only the
+      // last one can be left over: it starts whatever comes next.
+      if (decoded.length < size) source.Unread({Input::Byte, static_cast<unsigned char>(bytes[size - 1]), {}});
+      return std::nullopt;
+    }
+    if (size == sizeof bytes) return std::nullopt;  // four bytes are always whole or malformed
     const TerminalInput next = source.Read(rules.escapeDelayMs);
-    if (next.kind != Input::Byte || (next.value & 0xC0) != 0x80) {
+    if (next.kind != Input::Byte) {
       PutBack(source, next);
       return std::nullopt;
     }
-    bytes[i] = static_cast<char>(next.value);
+    bytes[size++] = static_cast<char>(next.value);
   }
-  return DecodeUtf8({bytes, length});
 }
 
 // The parameter and intermediate bytes of a control sequence up to its final byte (ECMA-48).

@@ -17,7 +17,8 @@ class PrinterDevice {
 inline constexpr std::string_view kPrinterFileName = "TOLLIX.PRN";
 
 // The real device: appends the bytes, unchanged, to kPrinterFileName (found whatever the case of
-// its letters), creating it when it is missing; a FIFO or a socket of that name is refused.
+// its letters), creating it when it is missing; a FIFO, a socket, a terminal or a block device of
+// that name is refused (see OpenToAppend).
 class FilePrinter : public PrinterDevice {
  public:
   bool Print(std::string_view bytes) override;

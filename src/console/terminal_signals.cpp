@@ -9,6 +9,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/files.h"
+
 namespace tollix {
 
 namespace {
@@ -122,12 +124,14 @@ bool TakeTerminal() {
 }
 
 extern "C" void EndAtOnce(int) {
+  RemovePendingTemporary();  // a setup file being created is left as if never begun
   LeaveTerminal(true);
   ::_exit(0);
 }
 
 extern "C" void RestoreAndCrash(int signalNumber) {
   const int savedErrno = errno;
+  RemovePendingTemporary();
   LeaveTerminal(true);
   std::signal(signalNumber, SIG_DFL);
   std::raise(signalNumber);
@@ -184,11 +188,40 @@ struct Saved {
 Saved gSaved[std::size(kEndingSignals) + std::size(kCrashSignals) + 2];
 size_t gSavedCount = 0;
 
+// The handlers run on a stack of their own, so that a crash by a stack overflow, which leaves no
+// room on the program's stack, still gives the terminal back. 64 KiB: the handlers need little,
+// but a sanitizer's own handling may take more than the system's minimum.
+constexpr size_t kSignalStackBytes = 64 * 1024;
+alignas(16) char gSignalStack[kSignalStackBytes];
+stack_t gStackBefore;
+bool gStackTaken = false;
+
+void TakeSignalStack() {
+  stack_t own{};
+  own.ss_sp = gSignalStack;
+  own.ss_size = sizeof gSignalStack;
+  own.ss_flags = 0;
+  gStackTaken = ::sigaltstack(&own, &gStackBefore) == 0;
+}
+
+void GiveSignalStackBack() {
+  if (!gStackTaken) return;
+  gStackTaken = false;
+  // A stack that was disabled before is put back disabled; its size may then be anything.
+  if (gStackBefore.ss_flags & SS_DISABLE) {
+    stack_t none{};
+    none.ss_flags = SS_DISABLE;
+    ::sigaltstack(&none, nullptr);
+  } else {
+    ::sigaltstack(&gStackBefore, nullptr);
+  }
+}
+
 void Take(int signalNumber, void (*handler)(int), int flags) {
   struct sigaction action {};
   sigfillset(&action.sa_mask);
   action.sa_handler = handler;
-  action.sa_flags = flags;
+  action.sa_flags = flags | SA_ONSTACK;
   Saved& saved = gSaved[gSavedCount++];
   saved.signalNumber = signalNumber;
   ::sigaction(signalNumber, &action, &saved.action);
@@ -216,6 +249,7 @@ void SetScreenImage(std::string_view screen, std::string_view cursor) {
 
 void InstallTerminalSignals(bool suspend, const struct sigaction& suspendBefore, const struct sigaction& resumeBefore) {
   gSavedCount = 0;
+  TakeSignalStack();
   for (int signalNumber : kEndingSignals) Take(signalNumber, EndAtOnce, 0);
   for (int signalNumber : kCrashSignals) Take(signalNumber, RestoreAndCrash, SA_RESETHAND);
   if (!suspend) return;
@@ -231,6 +265,7 @@ void RestoreSignalActions() {
     const Saved& saved = gSaved[--gSavedCount];
     ::sigaction(saved.signalNumber, &saved.action, nullptr);
   }
+  GiveSignalStackBack();
   gImage = -1;
 }
 

@@ -26,13 +26,15 @@ void PrepareTerminalRestore(const TerminalRestore& restore);
 void SetScreenImage(std::string_view screen, std::string_view cursor);
 
 // Takes over the signals that end the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1,
-// SIGUSR2, SIGALRM: the terminal is given back and the program ends with status 0) and the crash
-// signals (the terminal is given back, then the signal's own action). With `suspend`, also SIGTSTP
+// SIGUSR2, SIGALRM: the temporary file of a setup file being created is removed, the terminal is
+// given back and the program ends with status 0) and the crash signals (the same, then the
+// signal's own action). The handlers run on an alternate signal stack of the calling thread, so
+// that a stack overflow still gives the terminal back. With `suspend`, also SIGTSTP
 // (the terminal is given back and the program stops) and SIGCONT (the terminal is taken again,
 // its modes and keypad set and the last screen drawn, and a redraw requested); `suspendBefore`
 // and `resumeBefore` are the actions to put back for those two.
 void InstallTerminalSignals(bool suspend, const struct sigaction& suspendBefore, const struct sigaction& resumeBefore);
-// Puts back the actions the signals had before.
+// Puts back the actions the signals had before, and the signal stack.
 void RestoreSignalActions();
 
 // True once after the program was given the terminal back: curses no longer knows what the

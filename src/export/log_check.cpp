@@ -9,7 +9,7 @@
 #include "export/check_reader.h"
 #include "export/line_check.h"
 #include "export/report_values.h"
-#include "export/utf8_text.h"
+#include "base/utf8.h"
 #include "ingest/forum_table.h"
 #include "ingest/log_lines.h"
 #include "ingest/log_record.h"
@@ -130,8 +130,10 @@ struct Seen {
 std::string_view FirstUtf8Character(std::string_view text, size_t from) {
   for (size_t at = from; at < text.size(); ++at) {
     if (static_cast<unsigned char>(text[at]) < 0x80) continue;
-    const Utf8Character character = DecodeUtf8(text, at);
-    if (character.length > 1) return text.substr(at, character.length);
+    const Utf8Character character = DecodeUtf8(text.substr(at));
+    if (character.status == Utf8Character::Status::Whole && character.length > 1) {
+      return text.substr(at, character.length);
+    }
   }
   return {};
 }
@@ -141,8 +143,8 @@ std::string_view FirstUtf8Character(std::string_view text, size_t from) {
 void CheckEncoding(std::string_view text, uint32_t number, bool& utf8Seen, FileFindings& findings) {
   size_t from = 0;
   if (number == 1) {
-    const Utf8Character first = DecodeUtf8(text, 0);
-    if (first.code == kByteOrderMarkCharacter && first.length > 1) {
+    const Utf8Character first = DecodeUtf8(text);
+    if (first.status == Utf8Character::Status::Whole && first.character == kByteOrderMarkCharacter) {
       findings.Add(number, kByteOrderMark, {Quoted(text.substr(0, first.length))});
       from = first.length;
     }

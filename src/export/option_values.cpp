@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "console/cp437.h"
-#include "export/utf8_text.h"
+#include "base/utf8.h"
 
 namespace tollix {
 
@@ -89,9 +89,9 @@ std::optional<Name8> ReadForumOption(std::string_view text) {
   Name8 name = kBlankName;
   size_t length = 0;
   for (size_t at = 0; at < text.size();) {
-    const Utf8Character character = DecodeUtf8(text, at);
-    if (character.length == 0 || length == name.size()) return std::nullopt;
-    const std::optional<uint8_t> code = UnicodeToCp437(character.code);
+    const Utf8Character character = DecodeUtf8(text.substr(at));
+    if (character.status != Utf8Character::Status::Whole || length == name.size()) return std::nullopt;
+    const std::optional<uint8_t> code = UnicodeToCp437(character.character);
     if (!code) return std::nullopt;
     name[length++] = static_cast<char>(*code);
     at += character.length;

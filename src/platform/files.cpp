@@ -1,9 +1,13 @@
 // The file layer over POSIX files, with the program's error codes.
 #include "platform/files.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <string>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +55,7 @@ bool NameIsBad(const char* name) {
 }
 
 FileFault gInjectedFault = FileFault::None;
+int gSignalDuringCreate = 0;
 
 bool TakeFault(FileFault fault) {
   if (gInjectedFault != fault) return false;
@@ -58,29 +63,36 @@ bool TakeFault(FileFault fault) {
   return true;
 }
 
-// A pipe or a socket would make the program wait for whoever is at its other end.
-bool WouldWait(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode); }
+// What the program never opens as one of its files: a pipe or a socket would make it wait for
+// whoever is at the other end, a terminal would take the file's bytes from the keyboard and show
+// the ones written, and a block device is a disk, which QUIT or a printout must never write.
+bool IsRefusedKind(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISBLK(mode); }
 
 struct Opened {
   int fd = -1;
-  int reason = 0;          // errno of a failed open
-  bool wouldWait = false;  // a FIFO or a socket has the name
+  int reason = 0;        // errno of a failed open
+  bool refused = false;  // the name is of a kind the program does not open
 };
 
-// Opens without waiting for the other end of a FIFO, then looks at what was opened: only files
-// and devices are kept, in blocking mode again.
+// Looks at what has the name before opening it, so that a block device is never opened at all,
+// and at what was opened, in case the name changed in between. Opens without waiting for the
+// other end of a FIFO and without making a terminal the program's controlling one; only files
+// and devices that are no terminal are kept, in blocking mode again.
 Opened OpenWithoutWaiting(const std::string& name, int flags, mode_t mode) {
   Opened opened;
   struct stat info;
-  const int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
-  if (fd < 0) {
-    opened.reason = errno;
-    opened.wouldWait = ::stat(name.c_str(), &info) == 0 && WouldWait(info.st_mode);
+  if (::stat(name.c_str(), &info) == 0 && IsRefusedKind(info.st_mode)) {
+    opened.refused = true;
     return opened;
   }
-  if (::fstat(fd, &info) == 0 && WouldWait(info.st_mode)) {
+  const int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  if (fd < 0) {
+    opened.reason = errno;
+    return opened;
+  }
+  if ((::fstat(fd, &info) == 0 && IsRefusedKind(info.st_mode)) || ::isatty(fd)) {
     ::close(fd);
-    opened.wouldWait = true;
+    opened.refused = true;
     return opened;
   }
   const int status = ::fcntl(fd, F_GETFL);
@@ -110,13 +122,43 @@ std::string FileBehindLinks(std::string path) {
   return path;
 }
 
-// "TLXnnnnn.TMP", distinct for each process and attempt.
-std::string TemporaryName(unsigned attempt) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  unsigned value = (static_cast<unsigned>(::getpid()) * 31u + attempt) & 0xFFFFFu;
-  std::string name = "TLX00000.TMP";
-  for (size_t i = 7; i >= 3; --i, value >>= 4) name[i] = kHex[value & 15u];
-  return name;
+constexpr char kBase32[] = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+constexpr std::string_view kTemporaryStart = "TLX";
+constexpr std::string_view kTemporaryEnd = ".TMP";
+constexpr size_t kCreatorDigits = 5;  // 25 bits: more than any process id of the system
+
+// The temporary file of a setup file being created, for the handlers of the signals that end the
+// program: the path is written first and only then marked pending, so a handler finds either no
+// path or a whole one.
+char gPendingTemporary[4096];
+volatile sig_atomic_t gTemporaryPending = 0;
+
+void NoteTemporary(const std::string& path) {
+  gTemporaryPending = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (path.size() >= sizeof gPendingTemporary) return;
+  std::memcpy(gPendingTemporary, path.c_str(), path.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  gTemporaryPending = 1;
+}
+
+void ForgetTemporary() { gTemporaryPending = 0; }
+
+// The temporary files in the directory (of the form "TLXnnnnn.TMP") whose creator is no running
+// process: a kill that no handler could catch left them. Another process creating its setup file
+// at the same time keeps its own.
+void RemoveLeftoversIn(const std::string& directory) {
+  DIR* entries = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (entries == nullptr) return;
+  const long own = static_cast<long>(::getpid());
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::optional<long> creator = CreatorOfTemporary(entry->d_name);
+    if (!creator) continue;
+    // The own process id on a leftover was a process before this one that had the same id.
+    const bool gone = *creator == own || (::kill(static_cast<pid_t>(*creator), 0) != 0 && errno == ESRCH);
+    if (gone) ::unlink((directory + entry->d_name).c_str());
+  }
+  ::closedir(entries);
 }
 
 }  // namespace
@@ -128,6 +170,37 @@ FileError FileErrorFromErrno(int errorNumber) {
   return file_error::kUndefined;
 }
 
+std::string TemporaryFileName(long processId) {
+  std::string name(kTemporaryStart);
+  auto value = static_cast<unsigned long>(processId);
+  std::string digits(kCreatorDigits, '0');
+  for (size_t i = kCreatorDigits; i-- > 0; value >>= 5) digits[i] = kBase32[value & 31u];
+  return name + digits + std::string(kTemporaryEnd);
+}
+
+std::optional<long> CreatorOfTemporary(std::string_view name) {
+  if (name.size() != kTemporaryStart.size() + kCreatorDigits + kTemporaryEnd.size() ||
+      name.substr(0, kTemporaryStart.size()) != kTemporaryStart || !name.ends_with(kTemporaryEnd)) {
+    return std::nullopt;
+  }
+  long creator = 0;
+  for (const char digit : name.substr(kTemporaryStart.size(), kCreatorDigits)) {
+    const char* at = std::strchr(kBase32, digit);
+    if (digit == '\0' || at == nullptr) return std::nullopt;
+    creator = creator * 32 + (at - kBase32);
+  }
+  return creator > 0 ? std::optional<long>(creator) : std::nullopt;
+}
+
+void RemoveLeftoverTemporaries(const char* name) {
+  if (NameIsBad(name)) return;
+  RemoveLeftoversIn(DirectoryOf(FileBehindLinks(FindFileName(name))));
+}
+
+void RemovePendingTemporary() {
+  if (gTemporaryPending) ::unlink(gPendingTemporary);
+}
+
 std::optional<std::string> ExistingFile(const char* name, struct stat* info) {
   std::string found = FindFileName(name);
   struct stat own;
@@ -137,8 +210,9 @@ std::optional<std::string> ExistingFile(const char* name, struct stat* info) {
 }
 
 int OpenOrdinaryFile(const char* name) {
-  const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info;
+  if (::stat(name, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
     ::close(fd);
     return -1;
@@ -153,6 +227,8 @@ int OpenToAppend(const char* name) {
 
 void InjectFileFault(FileFault fault) { gInjectedFault = fault; }
 
+void InjectSignalDuringCreate(int signalNumber) { gSignalDuringCreate = signalNumber; }
+
 void CreateWholeFile(const char* name, const void* bytes, uint32_t size, FileError& error) {
   error = file_error::kNone;
   if (NameIsBad(name)) {
@@ -161,26 +237,31 @@ void CreateWholeFile(const char* name, const void* bytes, uint32_t size, FileErr
   }
   const std::string target = FileBehindLinks(FindFileName(name));
   const std::string directory = DirectoryOf(target);
-  std::string temporary;
+  // The name carries this process's id: a second try finds only a leftover of a process before
+  // this one that had the same id, which is removed.
+  const std::string temporary = directory + TemporaryFileName(static_cast<long>(::getpid()));
+  NoteTemporary(temporary);
   int fd = -1;
-  for (unsigned attempt = 0; attempt < 64 && fd < 0; ++attempt) {
-    temporary = directory + TemporaryName(attempt);
-    fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) break;
+  for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+    fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno != EEXIST || ::unlink(temporary.c_str()) != 0)) break;
   }
   if (fd < 0) {
+    ForgetTemporary();
     error = file_error::kBadFileNumber;
     return;
   }
   const auto fail = [&](FileError code) {
     if (fd >= 0) ::close(fd);
     ::unlink(temporary.c_str());
+    ForgetTemporary();
     error = code;
   };
   const uint32_t wanted = TakeFault(FileFault::ShortWrite) ? size / 2 : size;
   const IoResult written = WriteAll(fd, bytes, wanted);
   if (written.error != 0) return fail(FileErrorFromErrno(written.error));
   if (written.done < size) return fail(file_error::kDiskFull);
+  if (gSignalDuringCreate != 0) std::raise(std::exchange(gSignalDuringCreate, 0));
   if (TakeFault(FileFault::FailedSync)) return fail(FileErrorFromErrno(EIO));
   if (::fsync(fd) != 0) return fail(FileErrorFromErrno(errno));
   const int closed = ::close(fd);
@@ -189,8 +270,9 @@ void CreateWholeFile(const char* name, const void* bytes, uint32_t size, FileErr
   if (TakeFault(FileFault::FailedRename) || ::rename(temporary.c_str(), target.c_str()) != 0) {
     return fail(file_error::kBadFileNumber);
   }
+  ForgetTemporary();
   // The new name itself lives in the directory: sync that too, so a power cut keeps it.
-  const int directoryFd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int directoryFd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
   if (directoryFd >= 0) {
     ::fsync(directoryFd);
     ::close(directoryFd);
@@ -215,7 +297,7 @@ void DosFile::OpenReadWrite(const char* name, FileError& error) {
   if (!Begin(name, error)) return;
   const Opened opened = OpenWithoutWaiting(FindFileName(name), O_RDWR, 0);
   fd_ = opened.fd;
-  if (fd_ < 0) error = opened.wouldWait ? file_error::kAccessDenied : FileErrorFromErrno(opened.reason);
+  if (fd_ < 0) error = opened.refused ? file_error::kAccessDenied : FileErrorFromErrno(opened.reason);
 }
 
 void DosFile::OpenRead(const char* name, FileError& error) {
@@ -223,7 +305,7 @@ void DosFile::OpenRead(const char* name, FileError& error) {
   const Opened opened = OpenWithoutWaiting(FindFileName(name), O_RDONLY, 0);
   fd_ = opened.fd;
   if (fd_ < 0) {
-    error = opened.wouldWait ? file_error::kAccessDenied : FileErrorFromErrno(opened.reason);
+    error = opened.refused ? file_error::kAccessDenied : FileErrorFromErrno(opened.reason);
     return;
   }
   struct stat info;
@@ -240,7 +322,7 @@ void DosFile::Create(const char* name, FileError& error) {
   const Opened opened = OpenWithoutWaiting(found, O_RDWR | O_CREAT | O_TRUNC, 0644);
   fd_ = opened.fd;
   if (fd_ >= 0) return;
-  if (opened.wouldWait) {
+  if (opened.refused) {
     error = file_error::kAccessDenied;
     return;
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace tollix {
@@ -40,9 +41,11 @@ inline constexpr FileError kUndefined = 127;
 FileError FileErrorFromErrno(int errorNumber);
 
 // Every operation below finds its file through FindFileName, so a name refers to its file
-// whatever the case of its letters, and opens only what cannot make it wait: a FIFO or a socket
-// in the file's place is refused ("Access denied") at once. Devices such as /dev/full and
-// /dev/null are used as files.
+// whatever the case of its letters, and opens only what can neither make it wait nor write
+// somewhere no file is: a FIFO, a socket, a terminal (any device isatty is true of) or a block
+// device in the file's place is refused ("Access denied") at once; a block device is not even
+// opened. Devices that never block, such as /dev/full and /dev/null, are used as files. No open
+// makes a terminal the program's controlling terminal (O_NOCTTY).
 
 // The name of the file that the name refers to (FindFileName), when such a file exists in the
 // current directory: hidden and read-only files count, a directory does not. info, when given,
@@ -55,19 +58,36 @@ inline bool FileExists(const char* name) { return ExistingFile(name).has_value()
 // names). Any failure removes the temporary file and leaves the name as it was; the error is
 // the failing write's, sync's or close's own ("Disk is full" for a short write), or "Bad file
 // number" when the file could not be made or put in place, as a write after a failed create.
+// While the temporary file exists, RemovePendingTemporary removes it.
 void CreateWholeFile(const char* name, const void* bytes, uint32_t size, FileError& error);
 
+// The temporary file of CreateWholeFile: "TLXnnnnn.TMP", nnnnn the creator's process id in
+// five base-32 digits (0-9, A-V); and the process id back from such a name.
+std::string TemporaryFileName(long processId);
+std::optional<long> CreatorOfTemporary(std::string_view name);
+// Removes the temporary files that CreateWholeFile(name) would make beside its file and that
+// no running process can own: their creator's process id is gone (a kill no handler can catch
+// left them there).
+void RemoveLeftoverTemporaries(const char* name);
+// For the handlers of the signals that end the program (async-signal-safe): removes the
+// temporary file of a CreateWholeFile under way, if any.
+void RemovePendingTemporary();
+
 // Opens an ordinary file for reading: its descriptor, or -1 when it cannot be opened or is
-// anything else (a FIFO would wait for a writer, a device such as /dev/zero never end).
+// anything else (a FIFO would wait for a writer, a device such as /dev/zero never end, a
+// terminal wait for the keyboard).
 int OpenOrdinaryFile(const char* name);
 
 // Opens the file for appending, creating it when it is missing: its descriptor, or -1 when it
-// cannot be opened or is a FIFO or a socket. For files outside the error-code convention.
+// cannot be opened or is of a kind refused above. For files outside the error-code convention.
 int OpenToAppend(const char* name);
 
 // Test hooks: the next step of that kind, of whatever file, fails as the system would fail it.
 enum class FileFault { None, ShortWrite, FailedSync, FailedRename };
 void InjectFileFault(FileFault fault);
+// Test hook: the next CreateWholeFile raises the signal once its temporary file holds the bytes,
+// before it is synced and renamed: a signal in the middle of the creation. 0 for none.
+void InjectSignalDuringCreate(int signalNumber);
 
 // One open file. An operation on a file whose open failed fails with "Bad file number".
 // A failure recorded by a read or write stays pending until the file is closed, so the check

@@ -2,7 +2,9 @@
 // program answers at once, with the error line or the print notice it has for that file.
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,18 +25,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { Fifo, Socket, Directory, DanglingSymlink, FullDevice };
+enum class Kind { Fifo, Socket, Terminal, BlockDevice, Directory, DanglingSymlink, FullDevice };
 
-// Puts the special file under the name; the socket lives as long as the returned object.
-std::unique_ptr<testkit::BoundSocket> Make(Kind kind, const char* name) {
+// What stands in the file's place for as long as the row lasts.
+struct Held {
+  std::unique_ptr<testkit::BoundSocket> socket;
+  std::unique_ptr<testkit::PseudoTerminal> terminal;
+};
+
+// Puts the special file under the name; false when this system cannot make it.
+bool Make(Kind kind, const char* name, Held& held) {
   switch (kind) {
-    case Kind::Fifo: EXPECT_EQ(::mkfifo(name, 0644), 0); break;
-    case Kind::Socket: return std::make_unique<testkit::BoundSocket>(name);
-    case Kind::Directory: fs::create_directory(name); break;
-    case Kind::DanglingSymlink: fs::create_symlink("NOWHERE/FILE", name); break;
-    case Kind::FullDevice: fs::create_symlink("/dev/full", name); break;
+    case Kind::Fifo: return ::mkfifo(name, 0644) == 0;
+    case Kind::Socket:
+      held.socket = std::make_unique<testkit::BoundSocket>(name);
+      return held.socket->bound();
+    case Kind::Terminal:
+      held.terminal = std::make_unique<testkit::PseudoTerminal>();
+      return !held.terminal->path().empty() && ::symlink(held.terminal->path().c_str(), name) == 0;
+    case Kind::BlockDevice: return testkit::MakeUnusedBlockDevice(name);
+    case Kind::Directory: return fs::create_directory(name);
+    case Kind::DanglingSymlink: fs::create_symlink("NOWHERE/FILE", name); return true;
+    case Kind::FullDevice: fs::create_symlink("/dev/full", name); return true;
   }
-  return nullptr;
+  return false;
 }
 
 const std::string kSetupBytes = "YM 2400 960012.8022.80" + std::string(40, ' ');
@@ -84,6 +98,10 @@ TEST(SpecialFiles, EachInThePlaceOfEachFileIsAnsweredAtOnce) {
        " [Program Loc  4]  DOS error: Access denied", kPrintNotice},
       {"a socket", Kind::Socket, " [Program Loc  1]  DOS error: Bad file number",
        " [Program Loc  4]  DOS error: Access denied", kPrintNotice},
+      {"a terminal", Kind::Terminal, " [Program Loc  1]  DOS error: Bad file number",
+       " [Program Loc  4]  DOS error: Access denied", kPrintNotice},
+      {"a block device", Kind::BlockDevice, " [Program Loc  1]  DOS error: Bad file number",
+       " [Program Loc  4]  DOS error: Access denied", kPrintNotice},
       {"a directory", Kind::Directory, " [Program Loc  2]  DOS error: Bad file number",
        " [Program Loc  4]  DOS error: Access denied", kPrintNotice},
       {"a symlink into a missing directory", Kind::DanglingSymlink, " [Program Loc  2]  DOS error: Bad file number",
@@ -103,12 +121,21 @@ TEST(SpecialFiles, EachInThePlaceOfEachFileIsAnsweredAtOnce) {
     for (const auto& file : files) {
       SCOPED_TRACE(std::string(c.what) + " as " + file.name);
       testkit::ScratchDirectory scratch;
-      const auto socket = Make(c.kind, file.name);
+      Held held;
+      if (!Make(c.kind, file.name, held)) {
+        std::cout << "not made here, so not tried: " << c.what << " as " << file.name << "\n";
+        continue;
+      }
       FilePrinter printer;
       testkit::TestRig rig(printer);
       ::alarm(10);  // a wait on the other end of a FIFO or socket would end the test here
       EXPECT_EQ(file.answer(rig), file.expected(c));
       ::alarm(0);
+      if (held.terminal) {
+        // Nothing of the file's bytes went to the screen.
+        pollfd output{held.terminal->master(), POLLIN, 0};
+        EXPECT_EQ(::poll(&output, 1, 0), 0) << output.revents;
+      }
     }
   }
 }

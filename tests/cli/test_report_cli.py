@@ -7,6 +7,7 @@ import io
 import json
 import os
 import pty
+import stat
 import struct
 import subprocess
 import sys
@@ -137,6 +138,51 @@ def test_a_setup_file_that_cannot_be_used(p):
         result = p.run(args, directory)
         assert result.status == 3 and result.out == b"", result
         assert "tollix.cnf" in result.err and "Input past end" in result.err, result.err
+
+
+def test_a_setup_file_that_would_wait_or_reach_a_device_is_refused_at_once(p):
+    """A FIFO, a terminal (here a pseudo-terminal's, as /dev/tty would be) or a block device in
+    the place of TOLLIX.CNF: status 3 at once, never a wait for the keyboard or a writer."""
+    master, slave = pty.openpty()
+    try:
+        makers = [("a FIFO", lambda path: os.mkfifo(path)),
+                  ("a terminal", lambda path: os.symlink(os.ttyname(slave), path)),
+                  ("a block device", make_unused_block_device)]
+        for what, make in makers:
+            directory = p.scratch({"AUTOSIG.MAR": GOOD})
+            try:
+                make(str(directory / "TOLLIX.CNF"))
+            except PermissionError:
+                print("    (%s cannot be made here: not tried)" % what)
+                continue
+            result = p.run(["forums"], directory)
+            assert result.status == 3 and result.out == b"", (what, result)
+            assert "TOLLIX.CNF" in result.err and "Bad file number" in result.err, (what, result.err)
+    finally:
+        os.close(slave)
+        os.close(master)
+
+
+def make_unused_block_device(path):
+    """A loop device the system has not set up, never a disk."""
+    for minor in range(200, 1000):
+        if not os.path.exists("/sys/dev/block/7:%d" % minor):
+            os.mknod(path, 0o600 | stat.S_IFBLK, os.makedev(7, minor))
+            return
+    raise PermissionError("no unused loop device number")
+
+
+def test_check_into_a_pipe_closed_early_ends_by_sigpipe(p):
+    """`tollix-report check | head -1`: the end of a filter whose reader is gone, as for cat or
+    grep, with nothing said on standard error."""
+    directory = p.scratch({"AUTOSIG.MAR": "x\r\n" * 20000})
+    done = subprocess.run(["/bin/bash", "-c", "set -o pipefail; '%s' check | head -1; echo $?" % p.report],
+                          cwd=str(directory), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=60, env=dict(os.environ, LANG="C.UTF-8"))
+    lines = done.stdout.splitlines()
+    assert len(lines) == 2 and lines[0].startswith(b"AUTOSIG.MAR:1: "), done.stdout[:200]
+    assert lines[1] == b"141", "128 + SIGPIPE (13)"
+    assert done.stderr == b"", done.stderr
 
 
 def test_output_that_cannot_be_written(p):

@@ -185,36 +185,5 @@ TEST(AltOfKey, FunctionAndCursorKeysGiveTheirAltForms) {
   for (const auto& c : cases) EXPECT_EQ(AltOfKey(c.key), c.decoded) << c.key;
 }
 
-TEST(DecodeUtf8, WholeSequencesOnly) {
-  const struct {
-    const char* what;
-    std::string bytes;
-    std::optional<char32_t> character;
-  } cases[] = {
-      {"ASCII", "a", U'a'},
-      {"two bytes", "\xC3\xA9", U'\u00E9'},
-      {"three bytes", "\xE2\x94\x82", U'\u2502'},
-      {"four bytes", "\xF0\x9F\x98\x80", U'\U0001F600'},
-      {"cut short", "\xC3", std::nullopt},
-      {"a continuation byte alone", "\xA9", std::nullopt},
-      {"not a continuation", "\xC3\x41", std::nullopt},
-      {"overlong", "\xE0\x81\x81", std::nullopt},
-      {"overlong lead", "\xC0\xAF", std::nullopt},
-      {"surrogate", "\xED\xA0\x80", std::nullopt},
-      {"beyond U+10FFFF", "\xF4\x90\x80\x80", std::nullopt},
-      {"too long", "\xC3\xA9\xA9", std::nullopt},
-      {"nothing", "", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(DecodeUtf8(c.bytes), c.character);
-  }
-  EXPECT_EQ(Utf8Length(0xC3), 2u);
-  EXPECT_EQ(Utf8Length(0xE2), 3u);
-  EXPECT_EQ(Utf8Length(0xF0), 4u);
-  EXPECT_EQ(Utf8Length(0xA9), 0u);
-  EXPECT_EQ(Utf8Length(0xFF), 0u);
-}
-
 }  // namespace
 }  // namespace tollix

@@ -1,5 +1,5 @@
-"""Files that must never trap the user, in the real terminal: a FIFO in the place of each file the
-program opens is answered at once, and logs with lower-case names read as the upper-case ones."""
+"""Files that must never trap the user, in the real terminal: a FIFO or the terminal itself in the
+place of each file the program opens is answered at once, and logs with lower-case names read as the upper-case ones."""
 
 import os
 import shutil
@@ -47,6 +47,26 @@ def test_fifo_as_the_printer_file_gives_the_print_notice(binary, examples):
         t.send("Enter")
         t.wait_for(menu_shown)
         t.send("Escape")
+        assert t.wait_exit() == 0
+
+
+def test_the_terminal_as_the_setup_file_is_location_1(binary, examples):
+    # Once this blanked the screen and waited for 62 keystrokes.
+    with Tollix(binary, files={"AUTOSIG.JAN": LINE}, command=after(binary, "ln -s /dev/tty TOLLIX.CNF")) as t:
+        t.wait_for(lambda rows: rows[24].startswith(error_line(1, "Bad file number")), timeout=AT_ONCE)
+        t.send("Enter")
+        assert t.wait_exit() == 0
+
+
+def test_the_terminal_as_the_cumulative_file_is_location_4(binary, examples):
+    # Once this wrote the records onto the screen.
+    with Tollix(binary, files={"TOLLIX.CNF": ISSUE, "AUTOSIG.JAN": LINE},
+                command=after(binary, "ln -s /dev/tty TOLLIX.CUM")) as t:
+        t.wait_for(menu_shown)
+        t.send("Escape")
+        rows = t.wait_for(lambda rows: rows[24].startswith(error_line(4, "Access denied")), timeout=AT_ONCE)
+        assert not any("IBMPRO" in row for row in rows), rows
+        t.send("Enter")
         assert t.wait_exit() == 0
 
 

@@ -46,7 +46,9 @@ size_t ExpectListingSumsToTheReport(ReportRun& state, const ReportRequest& reque
       (record.priced.baudClass == 1 ? sum.class1Cost : sum.class2Cost) += record.priced.cost;
       sum.totalMinutes += record.priced.minutes;
       sum.totalCost += record.priced.cost;
-      if (record.free) EXPECT_EQ(record.priced.cost, 0);
+      if (record.free) {
+        EXPECT_EQ(record.priced.cost, 0);
+      }
     }
   }
   for (int k = 0; k < kReportLineCount; ++k) {

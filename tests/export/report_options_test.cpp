@@ -131,7 +131,9 @@ TEST(ReportOptions, EachValueReadOrRefused) {
     SCOPED_TRACE(testing::PrintToString(c.words));
     const ParsedCommandLine parsed = Parse(c.words);
     EXPECT_EQ(parsed.problem, c.problem);
-    if (c.holds) EXPECT_TRUE(c.holds(parsed.request));
+    if (c.holds) {
+      EXPECT_TRUE(c.holds(parsed.request));
+    }
   }
 }
 

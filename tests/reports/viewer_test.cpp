@@ -110,7 +110,9 @@ TEST(ShowReport, TheLabelOfAMonthADayOrAPeriodOnRowTwo) {
     EXPECT_FALSE(rig.Show());
     const std::string row2 = c.row2;
     EXPECT_EQ(rig.Row(2), rig.Padded(row2));
-    if (!row2.empty()) EXPECT_TRUE(rig.AttrRun(2, 1, static_cast<int>(row2.size()), kEmphasis));
+    if (!row2.empty()) {
+      EXPECT_TRUE(rig.AttrRun(2, 1, static_cast<int>(row2.size()), kEmphasis));
+    }
     EXPECT_TRUE(rig.AttrRun(2, static_cast<int>(row2.size()) + 1, 80, kNormal)) << "nothing after the label";
   }
 }

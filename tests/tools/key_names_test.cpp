@@ -72,6 +72,18 @@ TEST(KeyNames, WordsThatNameNoKeyAreRefusedWithTheWord) {
   EXPECT_NE(error.find("ENTERR"), std::string::npos);
 }
 
+// Overlong forms once slipped through as the character they spell ("\xC1\x81" as A).
+TEST(KeyNames, TextThatIsNoUtf8IsRefusedAsSuch) {
+  for (const char* word : {"text:\xC1\x81", "text:\xE0\x81\x81", "text:\xF0\x80\x81\x81", "text:\xED\xA0\x80",
+                           "text:\xF4\x90\x80\x80", "text:a\x81", "text:\xE2\x94"}) {
+    SCOPED_TRACE(word);
+    std::vector<KeyCode> keys;
+    std::string error;
+    EXPECT_FALSE(ParseKeyWord(word, keys, error));
+    EXPECT_NE(error.find("not valid UTF-8"), std::string::npos) << error;
+  }
+}
+
 TEST(KeyNames, AScriptIsWordsBetweenWhiteSpaceWithComments) {
   std::vector<KeyCode> keys;
   std::string error;
