@@ -145,7 +145,7 @@ template <LineMarks (*Marks)(const char*), class Fields>
     unsigned char* record = run[0];
     size_t length = 0;  // of the line that ends the run, when its end is in its 64 bytes
     RunEnd runEnd = RunEnd::kFull;
-    for (; record != run[kRunLines]; record += sizeof(UsageRecord)) {
+    for (; record != run[0] + sizeof run; record += sizeof(UsageRecord)) {
       // A line end is a CR with one more byte after it.
       if (line + 1 >= end) {
         runEnd = RunEnd::kBlockEnds;

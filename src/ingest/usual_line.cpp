@@ -79,8 +79,9 @@ bool FillUsualLineRecord(UsageRecord& record, std::string_view line) {
   if (!sized) return false;
   // No field that is used begins with a blank or NUL, the two bytes that differ from 0 only in
   // bit 5 (the fourth field is only passed over).
-  const auto opens = [&](size_t at) { return (static_cast<uint8_t>(bytes[at]) & 0xDF) != 0; };
-  if (!(opens(0) & opens(c1 + 1) & opens(c2 + 1) & opens(c4 + 1) & opens(c5 + 1))) return false;
+  // As numbers and'ed together: one test, not a branch for each field.
+  const auto opens = [&](size_t at) -> unsigned { return (static_cast<uint8_t>(bytes[at]) & 0xDF) != 0; };
+  if ((opens(0) & opens(c1 + 1) & opens(c2 + 1) & opens(c4 + 1) & opens(c5 + 1)) == 0) return false;
 
   // The sizes leave eight bytes after the starts of the baud and time fields and around the
   // date's year; the minutes and the forum may sit at the line's end.
