@@ -135,17 +135,17 @@ enum class RunEnd { kFull, kBlockEnds, kOtherLine, kLongLine };
 template <LineMarks (*Marks)(const char*), class Fields>
 [[gnu::always_inline]] inline size_t TakeLinesWith(const char* const bytes, const size_t size, MonthReading& reading) {
   LineBatch batch(reading);
-  // Plain bytes, which need no clearing first.
-  alignas(32) unsigned char run[kRunLines][sizeof(UsageRecord)];
+  // Plain bytes, which need no clearing first; one array, so that a record's place walks within it.
+  alignas(32) unsigned char run[kRunLines * sizeof(UsageRecord)];
   const char* line = bytes;
   const char* const end = bytes + size;
   for (;;) {
     // Up to the first line that is not the navigator's, or one the buffer does not hold whole;
     // as few values as can be kept in registers live through the loop.
-    unsigned char* record = run[0];
+    unsigned char* record = run;
     size_t length = 0;  // of the line that ends the run, when its end is in its 64 bytes
     RunEnd runEnd = RunEnd::kFull;
-    for (; record != run[0] + sizeof run; record += sizeof(UsageRecord)) {
+    for (; record != run + sizeof run; record += sizeof(UsageRecord)) {
       // A line end is a CR with one more byte after it.
       if (line + 1 >= end) {
         runEnd = RunEnd::kBlockEnds;
@@ -170,9 +170,9 @@ template <LineMarks (*Marks)(const char*), class Fields>
       line += length + 2;
     }
     // The run into the store, as much of it as the store takes.
-    const auto read = static_cast<size_t>(record - run[0]) / sizeof(UsageRecord);
+    const auto read = static_cast<size_t>(record - run) / sizeof(UsageRecord);
     const size_t stored = std::min(read, batch.Room());
-    for (size_t k = 0; k < stored; ++k) std::memcpy(batch.NextPlace(), run[k], sizeof(UsageRecord));
+    for (size_t k = 0; k < stored; ++k) std::memcpy(batch.NextPlace(), run + k * sizeof(UsageRecord), sizeof(UsageRecord));
     batch.CountLines(stored);
     if (stored < read) {
       // The reading stops at this line; where it stands in the buffer no longer matters.
