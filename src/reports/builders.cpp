@@ -80,28 +80,27 @@ Report ForumReport(const ReportSources& sources, const ReportRequest& request) {
 }
 
 // Adds every record to the line `lineOf` gives it (0: the totals alone), in runs of one forum
-// (for the prices) and one line; the sort by forum and date makes both runs long. The line is
-// found again only where `keyOf`, the part of the date it depends on, changes.
+// (for the prices) and one key, the part of the date that the line depends on; the sort by forum
+// and date makes the runs long. One test a record ends a run, and the line is found once a run.
 template <typename KeyOf, typename LineOf>
 void AddMonthRecords(const ReportSources& sources, ReportLines& lines, KeyOf keyOf, LineOf lineOf) {
   const RecordRange records = StoredRecords(sources.store);
+  uint64_t pricedName = NameBefore(records);
+  ForumPrices prices;
   for (UsageRecord* at = records.first; at != records.last;) {
     const uint64_t name = NameWord(*at);
-    const ForumPrices prices = PricesForForum(sources.setup, at->forumName);
-    UsageRun run;
-    int runLine = 0;
-    uint64_t runKey = ~keyOf(*at);
-    for (; at != records.last && NameWord(*at) == name; ++at) {
-      if (const uint64_t key = keyOf(*at); key != runKey) {
-        runKey = key;
-        if (const int line = lineOf(*at); line != runLine) {
-          run.AddTo(lines, runLine, prices);
-          runLine = line;
-        }
-      }
-      run.Add(*at, prices.baud1);
+    const uint64_t key = keyOf(*at);
+    if (name != pricedName) {
+      prices = PricesForForum(sources.setup, at->forumName);
+      pricedName = name;
     }
-    run.AddTo(lines, runLine, prices);
+    const int line = lineOf(*at);
+    UsageRun run;
+    do {
+      run.Add(*at, prices.baud1);
+      ++at;
+    } while (at != records.last && ((NameWord(*at) ^ name) | (static_cast<uint64_t>(keyOf(*at)) ^ key)) == 0);
+    run.AddTo(lines, line, prices);
   }
 }
 
