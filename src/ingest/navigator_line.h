@@ -30,6 +30,47 @@ struct NavigatorRecord {
 // Bytes that must be loadable from a line's start, whatever its length.
 inline constexpr size_t kNavigatorLoadReach = 128;
 
+// Where the fields of a line of the navigator's shape lie, found from where its commas are.
+struct NavigatorFields {
+  size_t c2, c3, c4, c5;               // the second to the fifth comma
+  size_t forumEnd;                     // the sixth comma, or the end of the line
+  size_t baudDigits, minutesSize;      // the baud field's length, the minutes field's
+  unsigned opened;                     // 1 when the date, time and forum open with neither blank nor NUL
+};
+
+// The first `length` bytes from `line` (fewer than 64) are the line, and bit k of `commas` is set
+// where byte k of it is a comma. True, with the fields' places, when its commas and field sizes
+// are the navigator's: a date field of ten bytes, a baud of one to eight bytes, a time field of
+// nine bytes, a fourth field, minutes of three to eight bytes and a forum field.
+[[gnu::always_inline]] inline bool FindNavigatorFields(const char* line, size_t length, uint64_t commas,
+                                                       NavigatorFields& at) {
+  // The date field's comma at byte 10, then the other four (64 for a comma that is not there),
+  // and where the forum field ends: the sixth comma or the end of the line.
+  uint64_t rest = commas & (commas - 1);
+  const auto next = [&rest] {
+    const auto place = static_cast<size_t>(std::countr_zero(rest));
+    rest &= rest - 1;
+    return place;
+  };
+  at.c2 = next();
+  at.c3 = next();
+  at.c4 = next();
+  at.c5 = next();
+  at.forumEnd = static_cast<size_t>(std::countr_zero(rest | (uint64_t{1} << length)));
+  // Sizes as unsigned differences, so that a comma that is missing or too soon fails them.
+  at.baudDigits = at.c2 - 11;
+  at.minutesSize = at.c5 - at.c4 - 1;
+  const bool sized = ((commas & 0x7FF) == 0x400) & (at.baudDigits - 1 < 8) & (at.c3 == at.c2 + 10) &
+                     (at.c4 > at.c3 + 1) & (at.minutesSize - 3 <= 5) & (at.forumEnd > at.c5 + 1);
+  if (!sized) return false;
+  // Blanks and NULs, the two bytes that differ from 0 only in bit 5, would be cut from the fields.
+  const auto opens = [line](size_t place) {
+    return static_cast<unsigned>((static_cast<uint8_t>(line[place]) & 0xDF) != 0);
+  };
+  at.opened = opens(0) & opens(at.c2 + 1) & opens(at.c5 + 1);
+  return true;
+}
+
 // The first `length` bytes from `line` (fewer than 64) are the line, and bit k of `commas` is set
 // where byte k of it is a comma. True, with the record's words, for a line of the navigator's
 // shape: a date field of ten bytes, a baud of one to eight digits, a time field of nine bytes,
@@ -39,24 +80,9 @@ inline constexpr size_t kNavigatorLoadReach = 128;
                                                      NavigatorRecord& out) {
   using namespace line_words;
   if constexpr (std::endian::native != std::endian::little) return false;
-  // The date field's comma at byte 10, then the other four (64 for a comma that is not there),
-  // and where the forum field ends: the sixth comma or the end of the line.
-  uint64_t rest = commas & (commas - 1);
-  const auto next = [&rest] {
-    const auto at = static_cast<size_t>(std::countr_zero(rest));
-    rest &= rest - 1;
-    return at;
-  };
-  const size_t c2 = next(), c3 = next(), c4 = next(), c5 = next();
-  const auto forumEnd = static_cast<size_t>(std::countr_zero(rest | (uint64_t{1} << length)));
-  // Sizes as unsigned differences, so that a comma that is missing or too soon fails them.
-  const size_t baudDigits = c2 - 11, minutesSize = c5 - c4 - 1;
-  const bool sized = ((commas & 0x7FF) == 0x400) & (baudDigits - 1 < 8) & (c3 == c2 + 10) & (c4 > c3 + 1) &
-                     (minutesSize - 3 <= 5) & (forumEnd > c5 + 1);
-  if (!sized) return false;
-  // Blanks and NULs, the two bytes that differ from 0 only in bit 5, would be cut from the fields.
-  const auto opens = [line](size_t at) { return static_cast<unsigned>((static_cast<uint8_t>(line[at]) & 0xDF) != 0); };
-  const unsigned opened = opens(0) & opens(c2 + 1) & opens(c5 + 1);
+  NavigatorFields at;
+  if (!FindNavigatorFields(line, length, commas, at)) return false;
+  const size_t c2 = at.c2, c5 = at.c5, forumEnd = at.forumEnd, baudDigits = at.baudDigits, minutesSize = at.minutesSize;
 
   uint64_t flaws = 0;
   const uint64_t baud = DigitsValue(Word(line + 11), baudDigits, flaws);
@@ -75,7 +101,7 @@ inline constexpr size_t kNavigatorLoadReach = 128;
   out.timeAndBaud = (time & 0xFFFF) | ((time >> 8) & 0xFFFF0000u) | ((time >> 16) & 0xFFFF00000000u) | (baud << 48);
   out.minutes = static_cast<uint16_t>(minutes);
   out.forum = ForumWord(Word(line + c5 + 1), forumEnd - c5 - 1);
-  return (opened != 0) && flaws == 0;
+  return (at.opened != 0) && flaws == 0;
 }
 
 // Lays the words into the record's 26 bytes.

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "ingest/line_words.h"
+#include "ingest/navigator_line.h"
 #include "ingest/vector_bytes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -66,21 +67,12 @@ struct ShuffledFields {
                                                              unsigned char* record) {
     using line_words::Word;
     const VectorBytes* const k = Constants();
-    // Where the commas are, as ReadNavigatorLine finds them.
-    uint64_t rest = commas & (commas - 1);
-    const auto next = [&rest] {
-      const auto at = static_cast<size_t>(std::countr_zero(rest));
-      rest &= rest - 1;
-      return at;
-    };
-    const size_t c2 = next(), c3 = next(), c4 = next(), c5 = next();
-    const auto forumEnd = static_cast<size_t>(std::countr_zero(rest | (uint64_t{1} << length)));
-    const size_t baudDigits = c2 - 11, minutesSize = c5 - c4 - 1;
-    const bool sized = ((commas & 0x7FF) == 0x400) & (baudDigits - 1 < 8) & (c3 == c2 + 10) & (c4 > c3 + 1) &
-                       (minutesSize - 3 <= 5) & (forumEnd > c5 + 1);
-    if (!sized) return false;
-    const auto opens = [line](size_t at) { return static_cast<unsigned>((static_cast<uint8_t>(line[at]) & 0xDF) != 0); };
-    const unsigned shaped = opens(0) & opens(c2 + 1) & opens(c5 + 1) & static_cast<unsigned>(line[c5 - 2] == '.');
+    // Where the fields are, as ReadNavigatorLine finds them.
+    NavigatorFields at;
+    if (!FindNavigatorFields(line, length, commas, at)) return false;
+    const size_t c2 = at.c2, c4 = at.c4, c5 = at.c5, forumEnd = at.forumEnd;
+    const size_t baudDigits = at.baudDigits, minutesSize = at.minutesSize;
+    const unsigned shaped = at.opened & static_cast<unsigned>(line[c5 - 2] == '.');
 
     // The baud's digits in the low half, the minutes' field in the high half, laid to the right.
     const NumberLayout& layout = kNumberLayouts[NumberLayoutAt(baudDigits, minutesSize)];

@@ -11,6 +11,7 @@
 #include "ingest/forum_table.h"
 #include "reports/record_listing.h"
 #include "reports/report_fixtures.h"
+#include "support/report_sums.h"
 #include "tools/log_generator.h"
 
 namespace tollix {
@@ -51,17 +52,7 @@ size_t ExpectListingSumsToTheReport(ReportRun& state, const ReportRequest& reque
       }
     }
   }
-  for (int k = 0; k < kReportLineCount; ++k) {
-    SCOPED_TRACE("line " + std::to_string(k));
-    const ReportLine& line = report.lines[static_cast<size_t>(k)];
-    const ReportLine& sum = sums[static_cast<size_t>(k)];
-    EXPECT_EQ(sum.class1Minutes, line.class1Minutes);
-    EXPECT_EQ(sum.class1Cost, line.class1Cost);
-    EXPECT_EQ(sum.class2Minutes, line.class2Minutes);
-    EXPECT_EQ(sum.class2Cost, line.class2Cost);
-    EXPECT_EQ(sum.totalMinutes, line.totalMinutes);
-    EXPECT_EQ(sum.totalCost, line.totalCost);
-  }
+  testkit::ExpectSameSums(sums, report.lines);
   return listed.size();
 }
 

@@ -7,6 +7,7 @@
 #include "report_fixtures.h"
 #include "reports/pricing.h"
 #include "reports/report_label.h"
+#include "support/report_sums.h"
 #include "support/test_rig.h"
 
 namespace tollix {
@@ -323,17 +324,7 @@ TEST(Builders, SameLinesAsLookingUpEveryRecord) {
       }
     }
     EXPECT_GT(built[0].totalMinutes, 0);
-    for (int k = 0; k < kReportLineCount; ++k) {
-      SCOPED_TRACE(k);
-      const ReportLine& a = built[static_cast<size_t>(k)];
-      const ReportLine& b = lines[static_cast<size_t>(k)];
-      EXPECT_EQ(a.class1Minutes, b.class1Minutes);
-      EXPECT_EQ(a.class1Cost, b.class1Cost);
-      EXPECT_EQ(a.class2Minutes, b.class2Minutes);
-      EXPECT_EQ(a.class2Cost, b.class2Cost);
-      EXPECT_EQ(a.totalMinutes, b.totalMinutes);
-      EXPECT_EQ(a.totalCost, b.totalCost);
-    }
+    testkit::ExpectSameSums(built, lines);
   }
 }
 

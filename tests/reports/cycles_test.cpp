@@ -12,6 +12,7 @@
 #include "reports/pricing.h"
 #include "reports/record_selection.h"
 #include "reports/report_label.h"
+#include "support/report_sums.h"
 #include "support/test_rig.h"
 
 namespace tollix {
@@ -113,20 +114,6 @@ int ModelCycle(const UsageRecord& record, int cycleDay) {
   return month == 1 ? 12 : month - 1;
 }
 
-void ExpectSameLines(const ReportLines& built, const ReportLines& model) {
-  for (int k = 0; k < kReportLineCount; ++k) {
-    SCOPED_TRACE("line " + std::to_string(k));
-    const ReportLine& a = built[static_cast<size_t>(k)];
-    const ReportLine& b = model[static_cast<size_t>(k)];
-    EXPECT_EQ(a.class1Minutes, b.class1Minutes);
-    EXPECT_EQ(a.class1Cost, b.class1Cost);
-    EXPECT_EQ(a.class2Minutes, b.class2Minutes);
-    EXPECT_EQ(a.class2Cost, b.class2Cost);
-    EXPECT_EQ(a.totalMinutes, b.totalMinutes);
-    EXPECT_EQ(a.totalCost, b.totalCost);
-  }
-}
-
 TEST(CycleBuilders, SameLinesAsPricingEachRecordOnItsOwn) {
   for (const int cycleDay : {2, 15, 28})
   for (const bool oddDates : {true, false}) {
@@ -151,23 +138,23 @@ TEST(CycleBuilders, SameLinesAsPricingEachRecordOnItsOwn) {
     }
     const Report months = BuildMonthsByCycle(SourcesOf(state), cycleDay);
     EXPECT_GT(months.lines[12].totalMinutes, 0);
-    ExpectSameLines(months.lines, byCycle);
-    ExpectSameLines(BuildForumsForCycle(SourcesOf(state), 12, cycleDay).lines, forums);
+    testkit::ExpectSameSums(months.lines, byCycle);
+    testkit::ExpectSameSums(BuildForumsForCycle(SourcesOf(state), 12, cycleDay).lines, forums);
     // The same records in the order of the load's sort, where the cycle's runs are long.
     UsageStore& store = state.ingest.store;
     std::stable_sort(&store.records[1], &store.records[1] + count, SortKeyLess);
-    ExpectSameLines(BuildMonthsByCycle(SourcesOf(state), cycleDay).lines, byCycle);
-    ExpectSameLines(BuildForumsForCycle(SourcesOf(state), 12, cycleDay).lines, forums);
+    testkit::ExpectSameSums(BuildMonthsByCycle(SourcesOf(state), cycleDay).lines, byCycle);
+    testkit::ExpectSameSums(BuildForumsForCycle(SourcesOf(state), 12, cycleDay).lines, forums);
   }
 }
 
 TEST(CycleBuilders, DayOneIsTheCalendarMonth) {
   CycleRig rig;
   const ReportSources sources = SourcesOf(rig.state);
-  ExpectSameLines(BuildMonthsByCycle(sources, 1).lines, BuildMonthsForYear(sources).lines);
+  testkit::ExpectSameSums(BuildMonthsByCycle(sources, 1).lines, BuildMonthsForYear(sources).lines);
   for (int month = 1; month <= 12; ++month) {
     SCOPED_TRACE(month);
-    ExpectSameLines(BuildForumsForCycle(sources, month, 1).lines, BuildForumsForMonth(sources, month).lines);
+    testkit::ExpectSameSums(BuildForumsForCycle(sources, month, 1).lines, BuildForumsForMonth(sources, month).lines);
   }
   EXPECT_EQ(BuildMonthsByCycle(sources, 1).request.kind, ReportKind::MonthsByCycle);
   EXPECT_EQ(BuildReport(sources, {.kind = ReportKind::MonthsByCycle, .cycleDay = 1}).request.cycleDay, 1);
