@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "ingest/log_record.h"
 #include "model/ingest_state.h"
 
 namespace tollix::testkit {
@@ -41,5 +43,19 @@ inline void FillStore(UsageStore& store, const std::vector<UsageRecord>& records
 }
 
 inline std::string Name(const Name8& name) { return std::string(name.begin(), name.end()); }
+
+// The record the general field rules make of a log line.
+inline UsageRecord GeneralRecord(std::string_view line) { return BuildUsageRecord(SplitLogLine(line)); }
+
+inline std::string RecordBytes(const UsageRecord& record) {
+  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+// A record of bytes no rule makes, to see that a declined line leaves it as it was.
+inline UsageRecord UntouchedRecord() {
+  UsageRecord record;
+  std::memset(static_cast<void*>(&record), 0xA5, sizeof record);
+  return record;
+}
 
 }  // namespace tollix::testkit

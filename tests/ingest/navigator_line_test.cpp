@@ -10,28 +10,23 @@
 #include <vector>
 
 #include "ingest/log_record.h"
+#include "ingest_fixtures.h"
 
 namespace tollix {
 namespace {
 
+using testkit::GeneralRecord;
+using testkit::RecordBytes;
+using testkit::UntouchedRecord;
+
 constexpr LineScan kScans[] = {LineScan::kWidest, LineScan::kSse2, LineScan::kWords};
-
-UsageRecord General(std::string_view line) { return BuildUsageRecord(SplitLogLine(line)); }
-
-std::string Bytes(const UsageRecord& record) { return std::string(reinterpret_cast<const char*>(&record), sizeof record); }
-
-UsageRecord Untouched() {
-  UsageRecord record;
-  std::memset(static_cast<void*>(&record), 0xA5, sizeof record);
-  return record;
-}
 
 // Whether the scan takes the line; a taken line must give the general rules' record, and a line
 // left must leave the record as it was.
 bool TakenAsTheGeneralRulesSay(std::string_view line, LineScan scan) {
-  UsageRecord record = Untouched();
+  UsageRecord record = UntouchedRecord();
   const bool taken = FillNavigatorLineRecord(record, line, scan);
-  EXPECT_EQ(Bytes(record), Bytes(taken ? General(line) : Untouched())) << '"' << std::string(line) << '"';
+  EXPECT_EQ(RecordBytes(record), RecordBytes(taken ? GeneralRecord(line) : UntouchedRecord())) << '"' << std::string(line) << '"';
   return taken;
 }
 

@@ -10,20 +10,14 @@
 #include <vector>
 
 #include "ingest/log_record.h"
+#include "ingest_fixtures.h"
 
 namespace tollix {
 namespace {
 
-UsageRecord General(std::string_view line) { return BuildUsageRecord(SplitLogLine(line)); }
-
-std::string Bytes(const UsageRecord& record) { return std::string(reinterpret_cast<const char*>(&record), sizeof record); }
-
-// A record of bytes no rule makes, to see that a declined line leaves it as it was.
-UsageRecord Untouched() {
-  UsageRecord record;
-  std::memset(static_cast<void*>(&record), 0xA5, sizeof record);
-  return record;
-}
+using testkit::GeneralRecord;
+using testkit::RecordBytes;
+using testkit::UntouchedRecord;
 
 TEST(FillUsualLineRecord, TakesTheUsualShapeAndGivesTheGeneralRecord) {
   const std::string x64(64, 'x');
@@ -76,12 +70,12 @@ TEST(FillUsualLineRecord, TakesTheUsualShapeAndGivesTheGeneralRecord) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    UsageRecord record = Untouched();
+    UsageRecord record = UntouchedRecord();
     EXPECT_EQ(FillUsualLineRecord(record, c.line), c.usual);
-    EXPECT_EQ(Bytes(record), Bytes(c.usual ? General(c.line) : Untouched()));
-    UsageRecord either = Untouched();
+    EXPECT_EQ(RecordBytes(record), RecordBytes(c.usual ? GeneralRecord(c.line) : UntouchedRecord()));
+    UsageRecord either = UntouchedRecord();
     FillRecordFromLine(either, c.line);
-    EXPECT_EQ(Bytes(either), Bytes(General(c.line)));
+    EXPECT_EQ(RecordBytes(either), RecordBytes(GeneralRecord(c.line)));
   }
 }
 
@@ -104,10 +98,10 @@ TEST(FillUsualLineRecord, BentLinesGiveTheGeneralRecord) {
       }
     }
     ++lines;
-    UsageRecord record = Untouched();
+    UsageRecord record = UntouchedRecord();
     const bool usual = FillUsualLineRecord(record, line);
     taken += usual;
-    ASSERT_EQ(Bytes(record), Bytes(usual ? General(line) : Untouched())) << '"' << line << '"';
+    ASSERT_EQ(RecordBytes(record), RecordBytes(usual ? GeneralRecord(line) : UntouchedRecord())) << '"' << line << '"';
   }
   EXPECT_GT(taken, lines / 4);
   EXPECT_LT(taken, lines);
