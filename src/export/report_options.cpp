@@ -135,17 +135,9 @@ constexpr const char* kHelpAfterFormats =
     "More in the manual: man tollix-report.\n";
 constexpr size_t kFormatNameWidth = 7;  // "chart  ", where the summaries start
 
-bool IsDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // A whole number of at most four digits within the bounds, or 0.
 int SmallNumber(std::string_view text, int lowest, int highest) {
-  if (!IsDigits(text) || text.size() > 4) return 0;
+  if (text.size() > 4) return 0;
   return ReadWholeOption(text, lowest, highest).value_or(0);
 }
 
