@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "base/digit_words.h"
-#include "model/usage_record.h"
 #include "model/ingest_state.h"
 #include "model/report.h"
 #include "model/usage_record.h"
@@ -123,9 +122,8 @@ struct TakePeriod {
   DayText from, to;
 };
 
-
 // Calls visit with the predicate of the request's period: the records a forum report, or the
-// record listing, takes. The period's open sides must be settled first (ResolvedPeriod). A cycle
+// record listing, takes. The period's open sides must be settled first (SettledRequest). A cycle
 // that starts on day 1 is the calendar month, taken as the month report takes it.
 template <typename Visit>
 decltype(auto) WithSelection(const ReportRequest& request, Visit&& visit) {
