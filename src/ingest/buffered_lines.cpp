@@ -15,6 +15,13 @@
 #include "ingest/navigator_line.h"
 #include "ingest/shuffled_line.h"
 
+#if defined(TOLLIX_X86) && __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#if defined(CPU_FEATURE_ACTIVE)
+#define TOLLIX_LIBC_CPU_FEATURES 1
+#endif
+#endif
+
 namespace tollix {
 
 static_assert(kLogBufferSlack >= kNavigatorLoadReach, "a line's loads stay inside the reader's buffer");
@@ -65,6 +72,26 @@ class LineBatch {
   void CountLines(size_t lines) { lines_ += static_cast<uint32_t>(lines); }
   // How many more records the store takes.
   size_t Room() const { return count_ < 0 || count_ >= capacity_ ? 0 : static_cast<size_t>(capacity_ - count_); }
+  // The places of the next `lines` records, which Room() has allowed, their pages made; nothing
+  // is counted until Commit.
+  unsigned char* PlacesFor(size_t lines) {
+    const auto first = static_cast<size_t>(count_) + 1;
+    store_.records.PrepareFor(first);
+    store_.records.PrepareFor(first + lines - 1);
+    return reinterpret_cast<unsigned char*>(&store_.records[first]);
+  }
+  // The first `lines` of those places hold records now: counted, and told as NextPlace tells.
+  void Commit(size_t lines) {
+    if (lines == 0) return;
+    const int32_t from = count_;
+    count_ += static_cast<int32_t>(lines);
+    reading_.counted_ = true;
+    // A run is shorter than 256 records, so it passes one multiple of 256 at most.
+    if ((from >> 8) != (count_ >> 8)) {
+      store_.count = static_cast<int16_t>(count_ & ~int32_t{255});
+      reading_.notices_.RecordsCounted(store_);
+    }
+  }
   // The place of the next record, which Room() has allowed, counted, told and its pages made.
   UsageRecord* NextPlace() {
     ++count_;
@@ -135,17 +162,20 @@ enum class RunEnd { kFull, kBlockEnds, kOtherLine, kLongLine };
 template <LineMarks (*Marks)(const char*), class Fields>
 [[gnu::always_inline]] inline size_t TakeLinesWith(const char* const bytes, const size_t size, MonthReading& reading) {
   LineBatch batch(reading);
-  // Plain bytes, which need no clearing first; one array, so that a record's place walks within it.
-  alignas(32) unsigned char run[kRunLines * sizeof(UsageRecord)];
+  // Where the store has room for a whole run, its records are read into their places there; else
+  // into these plain bytes (which need no clearing first), and as many as fit are copied.
+  alignas(32) unsigned char spare[kRunLines * sizeof(UsageRecord)];
   const char* line = bytes;
   const char* const end = bytes + size;
   for (;;) {
+    const bool inPlace = batch.Room() >= kRunLines;
+    unsigned char* const run = inPlace ? batch.PlacesFor(kRunLines) : spare;
     // Up to the first line that is not the navigator's, or one the buffer does not hold whole;
     // as few values as can be kept in registers live through the loop.
     unsigned char* record = run;
     size_t length = 0;  // of the line that ends the run, when its end is in its 64 bytes
     RunEnd runEnd = RunEnd::kFull;
-    for (; record != run + sizeof run; record += sizeof(UsageRecord)) {
+    for (; record != run + sizeof spare; record += sizeof(UsageRecord)) {
       // A line end is a CR with one more byte after it.
       if (line + 1 >= end) {
         runEnd = RunEnd::kBlockEnds;
@@ -171,8 +201,13 @@ template <LineMarks (*Marks)(const char*), class Fields>
     }
     // The run into the store, as much of it as the store takes.
     const auto read = static_cast<size_t>(record - run) / sizeof(UsageRecord);
-    const size_t stored = std::min(read, batch.Room());
-    for (size_t k = 0; k < stored; ++k) std::memcpy(batch.NextPlace(), run + k * sizeof(UsageRecord), sizeof(UsageRecord));
+    size_t stored = read;
+    if (inPlace) {
+      batch.Commit(read);
+    } else {
+      stored = std::min(read, batch.Room());
+      for (size_t k = 0; k < stored; ++k) std::memcpy(batch.NextPlace(), run + k * sizeof(UsageRecord), sizeof(UsageRecord));
+    }
     batch.CountLines(stored);
     if (stored < read) {
       // The reading stops at this line; where it stands in the buffer no longer matters.
@@ -215,8 +250,14 @@ TakeLines LinesFor(LineScan scan) {
 #if defined(TOLLIX_X86) && defined(__SSE2__)
   if (scan == LineScan::kWords) return TakeLinesInWords;
   if (scan == LineScan::kSse2) return TakeLinesSse2;
+#if defined(TOLLIX_LIBC_CPU_FEATURES)
+  // What the C library found at start: asking the processor again would cost a start-up as much
+  // as the rest of the choice, more in a virtual machine, where each question traps.
+  const bool avx2 = CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(BMI1) && CPU_FEATURE_ACTIVE(BMI2);
+#else
   __builtin_cpu_init();
   const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+#endif
   return avx2 ? TakeLinesAvx2 : TakeLinesSse2;
 #else
   (void)scan;
