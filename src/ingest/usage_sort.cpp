@@ -22,18 +22,32 @@ namespace {
 
 // Position i takes the record that was at position sourceOf[i]. Moving 26-byte records is
 // what costs, so each moves once, cycle by cycle; an entry that names its own position is done,
-// which uses sourceOf up.
+// which uses sourceOf up. The walk is a chain of loads: a second walk, some records ahead on the
+// same cycle, fetches the records that the first will move, so that the moves wait for no
+// memory. The positions are few enough to stay near; the records are not.
 template <typename Index>
 void MoveIntoOrder(UsageRecord* records, Index* sourceOf, size_t count) {
+  constexpr int kAhead = 12;
+  const auto fetch = [records](size_t at) {
+    const char* const bytes = reinterpret_cast<const char*>(&records[at]);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + sizeof(UsageRecord) - 1);
+  };
   for (size_t i = 0; i < count; ++i) {
     size_t from = sourceOf[i];
     if (from == i) continue;
+    // Past the cycle's end the walk ahead finds positions already done, which name themselves.
+    size_t ahead = from;
+    for (int k = 0; k < kAhead; ++k) {
+      fetch(ahead);
+      ahead = sourceOf[ahead];
+    }
     const UsageRecord held = records[i];
     size_t at = i;
     while (from != i) {
-      // The record after next is fetched while this one moves: the walk is a chain of loads.
       const size_t next = sourceOf[from];
-      __builtin_prefetch(&records[next]);
+      fetch(ahead);
+      ahead = sourceOf[ahead];
       records[at] = records[from];
       sourceOf[at] = static_cast<Index>(at);
       at = from;
