@@ -4,13 +4,24 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 namespace tollix {
 
 uint32_t RealSystem::LargestFreeBlock() {
   // The kernel's estimate of memory available without swapping is the fairest measure of what
-  // one more allocation could still get.
+  // one more allocation could still get. It counts the free memory, less what the kernel keeps
+  // in reserve (well under a 32nd of all memory), and more: where the free memory less that much
+  // is already beyond what the answer can hold, one system call tells it, without reading
+  // /proc/meminfo, which costs a start-up more than that file's size would suggest.
+  struct sysinfo info {};
+  if (::sysinfo(&info) == 0) {
+    const uint64_t unit = info.mem_unit == 0 ? 1 : info.mem_unit;
+    const uint64_t free = static_cast<uint64_t>(info.freeram) * unit;
+    const uint64_t reserve = static_cast<uint64_t>(info.totalram) * unit / 32;
+    if (free > reserve && free - reserve > UINT32_MAX) return UINT32_MAX;
+  }
   uint64_t bytes = 0;
   if (std::FILE* meminfo = std::fopen("/proc/meminfo", "r")) {
     char line[256];
