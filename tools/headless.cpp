@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,36 +24,50 @@ namespace {
 
 using namespace tollix;
 
+// The driver writes through the C library's streams: the C++ ones would cost every run their
+// start-up, which the program itself does not have, and the driver is timed as the program.
+void Write(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+std::string ReadAllInput() {
+  std::string text;
+  char block[4096];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, stdin)) > 0) text.append(block, got);
+  return text;
+}
+
 constexpr int kStatusUsage = 2;
 constexpr int kStatusKeysRanOut = 3;
 constexpr int kStatusFailed = 4;
 
 void PrintHelp() {
-  std::cout << "Usage: tollix-headless [OPTION...] [KEY...]\n"
-               "Runs TOLLIX in the current directory on a scripted terminal, typing the KEYs\n"
-               "one by one as the program waits for them, and prints the final screen as 25\n"
-               "lines of UTF-8 text. Without KEY arguments the keys are read from standard\n"
-               "input. Printed reports are appended to TOLLIX.PRN, as in a real run.\n"
-               "\n"
-               "Options:\n"
-               "  --attrs              also print each row's attribute runs and the cursor\n"
-               "  --trim               leave out the blanks at the end of each screen row\n"
-               "  --totals             print the sums of the last report instead of the\n"
-               "                       screen, one line per report line, totals last:\n"
-               "                       name|c1 min|c1 cost|c2 min|c2 cost|min|cost\n"
-               "                       (tenths of a minute, ten-thousandths of a dollar)\n"
-               "  --date YYYY-MM-DD    today's date for the run (default: the real date)\n"
-               "  --free-memory BYTES  the largest free block the store is sized from\n"
-               "                       (default: the real one)\n"
-               "  --help               this text\n"
-               "\n"
-            << tools::KeyWordsHelp()
-            << "\n"
-               "Exit status: the program's own status (0) when it ended; 3 when it waited for\n"
-               "a key after the last one; 2 for a usage error; 4 when the run failed otherwise.\n"
-               "\n"
-               "Example: tollix-headless ENTER ESC ESC\n"
-               "         (the yearly forum report, leave it, quit)\n";
+  const std::string options =
+      "Usage: tollix-headless [OPTION...] [KEY...]\n"
+      "Runs TOLLIX in the current directory on a scripted terminal, typing the KEYs\n"
+      "one by one as the program waits for them, and prints the final screen as 25\n"
+      "lines of UTF-8 text. Without KEY arguments the keys are read from standard\n"
+      "input. Printed reports are appended to TOLLIX.PRN, as in a real run.\n"
+      "\n"
+      "Options:\n"
+      "  --attrs              also print each row's attribute runs and the cursor\n"
+      "  --trim               leave out the blanks at the end of each screen row\n"
+      "  --totals             print the sums of the last report instead of the\n"
+      "                       screen, one line per report line, totals last:\n"
+      "                       name|c1 min|c1 cost|c2 min|c2 cost|min|cost\n"
+      "                       (tenths of a minute, ten-thousandths of a dollar)\n"
+      "  --date YYYY-MM-DD    today's date for the run (default: the real date)\n"
+      "  --free-memory BYTES  the largest free block the store is sized from\n"
+      "                       (default: the real one)\n"
+      "  --help               this text\n"
+      "\n";
+  const std::string status =
+      "\n"
+      "Exit status: the program's own status (0) when it ended; 3 when it waited for\n"
+      "a key after the last one; 2 for a usage error; 4 when the run failed otherwise.\n"
+      "\n"
+      "Example: tollix-headless ENTER ESC ESC\n"
+      "         (the yearly forum report, leave it, quit)\n";
+  Write(stdout, options + tools::KeyWordsHelp() + status);
 }
 
 bool ParseDate(const char* text, CalendarDate& date) {
@@ -79,7 +91,7 @@ bool ParseBytes(const char* text, uint32_t& bytes) {
 // The message may repeat an argument: its control bytes are shown escaped (the driver's text is
 // UTF-8 whatever the locale).
 int Usage(const std::string& message) {
-  std::cerr << "tollix-headless: " << EscapedText(message, true) << "\n(see tollix-headless --help)\n";
+  Write(stderr, "tollix-headless: " + EscapedText(message, true) + "\n(see tollix-headless --help)\n");
   return kStatusUsage;
 }
 
@@ -133,7 +145,7 @@ int main(int argc, char** argv) {
     if (!tools::ParseKeyWord(arg, keys, error)) return Usage(error);
   }
   if (!keysGiven) {
-    const std::string script{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    const std::string script = ReadAllInput();
     if (!tools::ParseKeyScript(script, keys, error)) return Usage(error);
   }
 
@@ -155,19 +167,19 @@ int main(int argc, char** argv) {
   } catch (const KeysExhausted&) {
     status = kStatusKeysRanOut;
   } catch (const std::exception& e) {
-    std::cerr << "tollix-headless: the run failed: " << e.what() << "\n";
+    Write(stderr, std::string("tollix-headless: the run failed: ") + e.what() + "\n");
     return kStatusFailed;
   }
 
   if (totals) {
-    std::cout << tools::ReportTotals(state);
+    Write(stdout, tools::ReportTotals(state));
   } else {
-    std::cout << tools::ScreenText(rig.console.screen, trim);
-    if (attrs) std::cout << tools::ScreenAttributes(rig.console.screen);
+    Write(stdout, tools::ScreenText(rig.console.screen, trim));
+    if (attrs) Write(stdout, tools::ScreenAttributes(rig.console.screen));
   }
   if (status == kStatusKeysRanOut) {
-    std::cerr << "tollix-headless: the program waited for a key after the last one\n";
+    Write(stderr, "tollix-headless: the program waited for a key after the last one\n");
   }
-  std::cout.flush();
+  std::fflush(stdout);
   return status;
 }
