@@ -9,16 +9,16 @@ namespace tollix::tools {
 
 std::string ScreenText(const Screen& screen, bool trimRight) {
   std::string out;
+  // Room for every cell at its widest (three bytes: no glyph is beyond U+FFFF) and the line ends.
+  out.reserve(static_cast<size_t>(kScreenRows) * (3 * kScreenColumns + 1));
   for (int row = 1; row <= kScreenRows; ++row) {
-    std::string line;
     int lastNonBlank = 0;
     for (int column = 1; column <= kScreenColumns; ++column) {
       const uint8_t code = screen.At(row, column)->character;
       if (code != ' ' && code != 0 && code != 255) lastNonBlank = column;
     }
     const int end = trimRight ? lastNonBlank : kScreenColumns;
-    for (int column = 1; column <= end; ++column) AppendUtf8(line, Cp437ToUnicode(screen.At(row, column)->character));
-    out += line;
+    for (int column = 1; column <= end; ++column) AppendUtf8(out, Cp437ToUnicode(screen.At(row, column)->character));
     out += '\n';
   }
   return out;
