@@ -207,35 +207,51 @@ struct FirstReading {
 // False, with the reading unfinished, when a forum number does not fit Number.
 template <typename Number>
 bool ReadRecords(const UsageRecord* records, size_t count, Number* forumOf, FirstReading& reading) {
-  // The date and time as one 112-bit number, which compares as the two texts do; no text is below
-  // all zeros. A new month opens a run, the first record too.
-  __extension__ typedef unsigned __int128 Moment;
-  const auto momentOf = [](const UsageRecord& record) { return (Moment{DateOrder(record)} << 48) | TimeOrder(record); };
+  // The date and the time as two numbers, which compare as the texts do; no text is below all
+  // zeros. A new month opens a run, the first record too.
   bool ordered = true, monthsAscend = true, runOrdered = true;
-  Moment last = 0;
+  uint64_t lastDate = 0, lastTime = 0;
   uint64_t month = ~uint64_t{0};
-  uint32_t most = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t forum = reading.forums.Count(NameWord(records[i]));
-    most = std::max(most, forum);
-    forumOf[i] = static_cast<Number>(forum);
-    const Moment moment = momentOf(records[i]);
-    const bool inOrder = moment >= last;
-    ordered &= inOrder;
-    runOrdered &= inOrder;
-    if (const uint64_t recordMonth = static_cast<uint64_t>(moment >> 64); recordMonth != month) [[unlikely]] {
-      // The first run ascends from nothing.
-      monthsAscend &= i == 0 || recordMonth > month;
-      if (!reading.runs.empty()) reading.runs.back().ordered = runOrdered;
-      reading.runs.push_back({i, true});
-      runOrdered = true;
-      month = recordMonth;
+  const auto inOrder = [&](uint64_t date, uint64_t time) {
+    return (date > lastDate) | ((date == lastDate) & (time >= lastTime));
+  };
+  for (size_t i = 0; i < count;) {
+    // A record that opens a month or whose forum has no number yet (the first record does both).
+    {
+      const uint64_t date = DateOrder(records[i]), time = TimeOrder(records[i]);
+      if (const uint64_t recordMonth = date >> 16; recordMonth != month) {
+        // The first run ascends from nothing.
+        monthsAscend &= i == 0 || recordMonth > month;
+        ordered &= inOrder(date, time) & runOrdered;
+        if (!reading.runs.empty()) reading.runs.back().ordered = runOrdered;
+        reading.runs.push_back({i, true});
+        runOrdered = true;
+        month = recordMonth;
+      } else {
+        runOrdered &= inOrder(date, time);
+      }
+      forumOf[i] = static_cast<Number>(reading.forums.Count(NameWord(records[i])));
+      lastDate = date;
+      lastTime = time;
+      ++i;
     }
-    last = moment;
+    // Then the month's records of forums already numbered, by a loop that calls nothing, so that
+    // what it reads stays in registers.
+    const ForumNumbers::Finder numbered = reading.forums.Numbered();
+    for (uint32_t forum; i < count; ++i) {
+      const uint64_t date = DateOrder(records[i]);
+      if ((date >> 16) != month || !numbered.Find(NameWord(records[i]), forum)) break;
+      const uint64_t time = TimeOrder(records[i]);
+      runOrdered &= inOrder(date, time);
+      forumOf[i] = static_cast<Number>(forum);
+      lastDate = date;
+      lastTime = time;
+    }
   }
-  if (most > std::numeric_limits<Number>::max()) return false;
+  // The highest number is one below the count of names.
+  if (reading.forums.names().size() > size_t{std::numeric_limits<Number>::max()} + 1) return false;
   reading.runs.back().ordered = runOrdered;
-  reading.ordered = ordered;
+  reading.ordered = ordered & runOrdered;
   reading.monthsAscend = monthsAscend;
   return true;
 }
