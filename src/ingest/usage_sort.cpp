@@ -291,13 +291,28 @@ void SortRead(UsageRecord* records, size_t count, const Number* forumOf, FirstRe
   // Each place is given the record that goes there: a scatter of independent writes, where
   // giving each record its place and then inverting that would be a chain of dependent loads.
   const std::unique_ptr<uint16_t[]> sourceOf(new uint16_t[count]);
-  if (byMoment == nullptr) {
-    for (size_t i = 0; i < count; ++i) sourceOf[next[forumOf[i]]++] = static_cast<uint16_t>(i);
-  } else {
-    for (size_t k = 0; k < count; ++k) {
-      const uint16_t i = byMoment[k];
-      sourceOf[next[forumOf[i]]++] = i;
+  // The records in the order of date and time: the k-th is recordAt(k). Two halves at once,
+  // the second's places counted on from where the first's end: one record does not wait for
+  // the other's place to be written, as the next record does for the one before it.
+  const auto scatter = [&](auto recordAt) {
+    const size_t half = count / 2;
+    std::vector<uint32_t> later(next, next + nextOf.size());
+    for (size_t k = 0; k < half; ++k) ++later[forumOf[recordAt(k)]];
+    uint32_t* const nextLater = later.data();
+    for (size_t k = 0; k < half; ++k) {
+      const uint16_t early = recordAt(k), late = recordAt(half + k);
+      sourceOf[next[forumOf[early]]++] = early;
+      sourceOf[nextLater[forumOf[late]]++] = late;
     }
+    if (2 * half < count) {
+      const uint16_t last = recordAt(count - 1);
+      sourceOf[nextLater[forumOf[last]]++] = last;
+    }
+  };
+  if (byMoment == nullptr) {
+    scatter([](size_t k) { return static_cast<uint16_t>(k); });
+  } else {
+    scatter([&byMoment](size_t k) { return byMoment[k]; });
   }
   MoveIntoOrder(records, sourceOf.get(), count);
 }
