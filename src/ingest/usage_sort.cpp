@@ -27,7 +27,8 @@ namespace {
 // memory. The positions are few enough to stay near; the records are not.
 template <typename Index>
 void MoveIntoOrder(UsageRecord* records, Index* sourceOf, size_t count) {
-  constexpr int kAhead = 12;
+  // Far enough ahead for a record that has to come from main memory (fewer steps measured slower).
+  constexpr int kAhead = 32;
   const auto fetch = [records](size_t at) {
     const char* const bytes = reinterpret_cast<const char*>(&records[at]);
     __builtin_prefetch(bytes);
