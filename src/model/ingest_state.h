@@ -23,19 +23,25 @@ namespace tollix {
 // 32,767 records costs no time or memory for the records it never holds. Read like a vector.
 class RecordArray {
  public:
-  // The records a batch of pages made ahead of the writing holds: 64 KB.
-  static constexpr size_t kPreparedBatch = 65536 / sizeof(UsageRecord);
+  // The records the first batch of pages made ahead of the writing holds: 64 KB. Each batch
+  // after it is twice the one before, up to 512 KB: the system makes a batch's pages for less
+  // the fewer calls it takes, and what is made beyond the last record written is never more
+  // than the first batch and as much again as was written.
+  static constexpr size_t kFirstPreparedBatch = 65536 / sizeof(UsageRecord);
+  static constexpr size_t kLargestPreparedBatch = 8 * kFirstPreparedBatch;
 
   RecordArray() = default;
   RecordArray(const RecordArray& other) { CopyFrom(other); }
   RecordArray(RecordArray&& other) noexcept
       : records_(std::exchange(other.records_, nullptr)),
         size_(std::exchange(other.size_, 0)),
-        prepared_(std::exchange(other.prepared_, 0)) {}
+        prepared_(std::exchange(other.prepared_, 0)),
+        batch_(std::exchange(other.batch_, kFirstPreparedBatch)) {}
   RecordArray& operator=(RecordArray other) noexcept {
     std::swap(records_, other.records_);
     std::swap(size_, other.size_);
     std::swap(prepared_, other.prepared_);
+    std::swap(batch_, other.batch_);
     return *this;
   }
   ~RecordArray() { std::free(records_); }
@@ -69,7 +75,8 @@ class RecordArray {
  private:
   void PrepareBatchAt(size_t index) {
     if (index >= size_) return;
-    prepared_ = std::min(size_, index + kPreparedBatch);
+    prepared_ = std::min(size_, index + batch_);
+    batch_ = std::min(2 * batch_, kLargestPreparedBatch);
 #if defined(__linux__)
     constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, Linux 5.14; older systems refuse it
     const auto pageSize = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -83,6 +90,7 @@ class RecordArray {
     std::free(std::exchange(records_, nullptr));
     size_ = 0;
     prepared_ = 0;
+    batch_ = kFirstPreparedBatch;
     if (count == 0) return;
     records_ = static_cast<UsageRecord*>(std::calloc(count, sizeof(UsageRecord)));
     if (records_ == nullptr) throw std::bad_alloc();
@@ -96,6 +104,7 @@ class RecordArray {
   UsageRecord* records_ = nullptr;
   size_t size_ = 0;
   size_t prepared_ = 0;  // records below this have their pages made
+  size_t batch_ = kFirstPreparedBatch;  // the records of the next batch
 };
 
 struct UsageStore {

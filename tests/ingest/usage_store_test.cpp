@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <malloc.h>
 #include <random>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 #include "ingest_fixtures.h"
 #include "support/test_rig.h"
@@ -70,6 +74,41 @@ TEST(RecordArray, AssignsCopiesAndMovesWholeRecords) {
   EXPECT_TRUE(copy.empty());
   records.assign(0, UsageRecord{});
   EXPECT_TRUE(records.empty());
+}
+
+// The bytes of the array's pages that are resident.
+size_t ResidentBytes(const RecordArray& records) {
+  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto from = reinterpret_cast<uintptr_t>(records.data()) & ~(page - 1);
+  const auto to = reinterpret_cast<uintptr_t>(records.data() + records.size());
+  std::vector<unsigned char> resident((to - from + page - 1) / page);
+  if (::mincore(reinterpret_cast<void*>(from), to - from, resident.data()) != 0) return SIZE_MAX;
+  return page * static_cast<size_t>(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) != 0; }));
+}
+
+TEST(RecordArray, MakesPagesOnlyNearTheRecordsWritten) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator places and touches memory its own way";
+#else
+  // A fixed threshold, so that every array is a mapping of its own, fresh from the system.
+  ASSERT_EQ(::mallopt(M_MMAP_THRESHOLD, 128 * 1024), 1);
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  for (const size_t written : {size_t{1}, size_t{1000}, size_t{2600}, size_t{9000}, size_t{32767}}) {
+    SCOPED_TRACE(written);
+    RecordArray records;
+    records.assign(32768, UsageRecord{});
+    EXPECT_LE(ResidentBytes(records), page);  // the allocator's own words before the records
+    for (size_t i = 1; i <= written; ++i) {
+      records.PrepareFor(i);
+      records[i] = Record("FILLED");
+    }
+    const size_t used = (written + 1) * sizeof(UsageRecord);
+    // What is made beyond the records written is the first batch and as much again as was
+    // written, at most; a page more at each end for where the records lie in their pages.
+    EXPECT_GE(ResidentBytes(records), used);
+    EXPECT_LE(ResidentBytes(records), 65536 + 2 * used + 2 * page);
+  }
+#endif
 }
 
 TEST(LoadUsage, WithoutLogsShowsTheStatusLineAndTheReadingText) {
