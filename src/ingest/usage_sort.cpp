@@ -129,18 +129,19 @@ void SortRun(const UsageRecord* run, uint16_t* order, size_t count, bool sameMon
   uint64_t first = UINT64_MAX, last = 0;
   uint64_t flaws = 0;  // none while every text is digits
   if (sameMonth) {
-    // The day and time as seconds from the month's start: 22 bits, where their digits would take
-    // 27 and so one more pass of the radix sort. That orders them as their texts only while the
-    // hours are below 24 and the minutes and seconds below 60; else the digits are taken.
+    // The day, hour, minute and second side by side in fields of 7, 5, 6 and 6 bits: for a
+    // month's days 22 bits apart at most, where their digits would take 27 and so one more pass
+    // of the radix sort. That orders them as their texts only while the hours are below 32 and
+    // the minutes and seconds below 64; else the digits are taken.
     uint64_t beyond = 0;
     for (size_t k = 0; k < count; ++k) {
       const uint64_t digits = DayAndTimeDigits(run[k]);
       flaws |= DigitFlaws(digits);
       // Pairs of digits in the low bytes of four 16-bit lanes: day, hour, minute, second.
       const uint64_t pairs = ((digits & 0x0F0F0F0F0F0F0F0Fu) * 2561 >> 8) & 0x00FF00FF00FF00FFu;
-      beyond |= (pairs + 0x0044004400680000u) & 0x0080008000800000u;  // hour + 104, minute + 68, second + 68
-      const uint64_t day = pairs & 0xFF, hour = pairs >> 16 & 0xFF, minute = pairs >> 32 & 0xFF, second = pairs >> 48;
-      const uint64_t moment = ((day * 24 + hour) * 60 + minute) * 60 + second;
+      beyond |= (pairs + 0x0040004000600000u) & 0x0080008000800000u;  // hour + 96, minute + 64, second + 64
+      // Bits 0-7 to 17-23, 16-20 to 12-16, 32-37 to 6-11, 48-53 to 0-5.
+      const uint64_t moment = (pairs & 0xFF) << 17 | (pairs >> 4 & 0x1F000) | (pairs >> 26 & 0xFC0) | (pairs >> 48);
       first = std::min(first, moment);
       last = std::max(last, moment);
       keys[k] = moment;

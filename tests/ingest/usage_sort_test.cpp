@@ -98,14 +98,15 @@ std::vector<SortCase> SortCases() {
   add("months in order, each month's lines shuffled", shuffled);
   std::shuffle(shuffled.begin(), shuffled.end(), random);
   add("the whole year shuffled", shuffled);
-  // A shuffled month is put in order by its days and times as seconds, which holds only while
-  // hours are below 24 and minutes and seconds below 60: digits past those, in every place.
+  // A shuffled month is put in order by its days and times packed into bit fields, which holds
+  // only while hours are below 32 and minutes and seconds below 64: digits past those, in every
+  // place, and times past the clock on both sides of those bounds.
   add("months in order, shuffled, days and times of any two digits", MakeStore(6000, [&](size_t i, auto& f, auto& d, auto& t) {
         f = Name(below(40));
         d = "1994" + Digits(static_cast<uint32_t>(1 + i / 500), 2) + Digits(below(100), 2);
         t = Digits(below(100), 2) + Digits(below(100), 2) + Digits(below(100), 2);
       }));
-  for (const char* late : {"240000", "236000", "235960", "995959"}) {
+  for (const char* late : {"240000", "236000", "235960", "316363", "320000", "236400", "235964", "995959"}) {
     add("months in order, shuffled, one time past the clock", MakeStore(3000, [&, late](size_t i, auto& f, auto& d, auto& t) {
           f = Name(below(30));
           d = date(static_cast<uint32_t>(1 + i / 1000), 1 + below(28));
