@@ -55,15 +55,15 @@ void LogLineReader::OpenBytes(std::string_view bytes, size_t failAfter) {
   open_ = true;
 }
 
-bool LogLineReader::Open(const char* fileName) {
+bool LogLineReader::Open(const char* fileName, const struct stat* seen) {
   Close();
   // Only an ordinary file is a log.
-  fd_ = OpenOrdinaryFile(fileName);
+  fd_ = OpenOrdinaryFile(fileName, seen);
   open_ = fd_ >= 0;
   return open_;
 }
 
-bool LogLineReader::Begin(const char* fileName) { return open_ || Open(fileName); }
+bool LogLineReader::Begin(const char* fileName, const struct stat* seen) { return open_ || Open(fileName, seen); }
 
 bool LogLineReader::ReadOn() {
   // The same choice as NextLogLine's when it finds no line end in the buffer.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace tollix {
 
@@ -38,7 +39,8 @@ class LogLineReader {
 
   // For a caller that cuts whole lines from the buffer itself, between calls of NextLogLine.
   // Opens the named log ahead of the first line; false when it cannot be opened (it has no lines).
-  bool Begin(const char* fileName);
+  // seen: what stat said of the name just before, if the caller asked (OpenOrdinaryFile).
+  bool Begin(const char* fileName, const struct stat* seen = nullptr);
   // The bytes read and not yet passed over; kLogBufferSlack bytes after them may be loaded too.
   std::string_view Unread() const { return {buffer_.data() + begin_, end_ - begin_}; }
   // Passes over the whole lines the caller took from Unread(): each up to its CR and the byte
@@ -59,7 +61,7 @@ class LogLineReader {
   size_t overLongLines() const { return overLongLines_; }
 
  private:
-  bool Open(const char* fileName);
+  bool Open(const char* fileName, const struct stat* seen = nullptr);
   void Close();
   // Reads up to size bytes from the source; 0 at its end. A read error ends the source and
   // marks it failed.

@@ -9,16 +9,19 @@
 #include "ingest/log_lines.h"
 #include "platform/files.h"
 
+#include <sys/stat.h>
+
 namespace tollix {
 
 void ReadMonthLog(IngestState& ingest, int month, LoadNotices& notices) {
   if (month < 1 || month > 12) return;
   // Logs copied from a DOS disk often come with lower-case names.
-  const std::optional<std::string> found = ExistingFile(ingest.logFileNames[static_cast<size_t>(month)].c_str());
+  struct stat seen;
+  const std::optional<std::string> found = ExistingFile(ingest.logFileNames[static_cast<size_t>(month)].c_str(), &seen);
   if (!found) return;
 
   LogLineReader reader;
-  if (!reader.Begin(found->c_str())) return;
+  if (!reader.Begin(found->c_str(), &seen)) return;
   MonthReading reading(ingest.store, notices, month, reader);
   for (;;) {
     // The whole lines in the buffer, then more of the log, and NextLogLine for the lines it

@@ -202,16 +202,26 @@ void RemovePendingTemporary() {
 }
 
 std::optional<std::string> ExistingFile(const char* name, struct stat* info) {
-  std::string found = FindFileName(name);
   struct stat own;
   if (info == nullptr) info = &own;
+  // A file of the exact name is the one FindFileName finds; only a name that is not there (or a
+  // link that leads nowhere) needs its search.
+  if (name[0] != '\0' && ::stat(name, info) == 0) {
+    if (S_ISDIR(info->st_mode)) return std::nullopt;
+    return std::string(name);
+  }
+  std::string found = FindFileName(name);
   if (::stat(found.c_str(), info) != 0 || S_ISDIR(info->st_mode)) return std::nullopt;
   return found;
 }
 
-int OpenOrdinaryFile(const char* name) {
+int OpenOrdinaryFile(const char* name, const struct stat* seen) {
   struct stat info;
-  if (::stat(name, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  if (seen == nullptr) {
+    if (::stat(name, &info) != 0) return -1;
+    seen = &info;
+  }
+  if (!S_ISREG(seen->st_mode)) return -1;
   const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
     ::close(fd);

@@ -75,8 +75,10 @@ void RemovePendingTemporary();
 
 // Opens an ordinary file for reading: its descriptor, or -1 when it cannot be opened or is
 // anything else (a FIFO would wait for a writer, a device such as /dev/zero never end, a
-// terminal wait for the keyboard).
-int OpenOrdinaryFile(const char* name);
+// terminal wait for the keyboard). seen, when given, is what stat said of the name just before
+// (ExistingFile's info), which spares asking again whether it is an ordinary file before the
+// open; what the open itself gives is checked all the same.
+int OpenOrdinaryFile(const char* name, const struct stat* seen = nullptr);
 
 // Opens the file for appending, creating it when it is missing: its descriptor, or -1 when it
 // cannot be opened or is of a kind refused above. For files outside the error-code convention.
