@@ -1,24 +1,44 @@
 // Screen and report texts of the headless driver.
 #include "tools/headless_output.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <string>
 
 #include "console/cp437.h"
 
 namespace tollix::tools {
 
 std::string ScreenText(const Screen& screen, bool trimRight) {
-  std::string out;
-  // Room for every cell at its widest (three bytes: no glyph is beyond U+FFFF) and the line ends.
-  out.reserve(static_cast<size_t>(kScreenRows) * (3 * kScreenColumns + 1));
-  for (int row = 1; row <= kScreenRows; ++row) {
-    int lastNonBlank = 0;
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const uint8_t code = screen.At(row, column)->character;
-      if (code != ' ' && code != 0 && code != 255) lastNonBlank = column;
+  // Each code's UTF-8 bytes, made once.
+  struct Utf8Glyph {
+    char bytes[4];
+    uint8_t size;
+  };
+  static const std::array<Utf8Glyph, 256> kGlyphs = [] {
+    std::array<Utf8Glyph, 256> glyphs{};
+    for (size_t code = 0; code < glyphs.size(); ++code) {
+      std::string bytes;
+      AppendUtf8(bytes, Cp437ToUnicode(static_cast<uint8_t>(code)));
+      glyphs[code].size = static_cast<uint8_t>(std::min(bytes.size(), sizeof glyphs[code].bytes));
+      std::copy_n(bytes.begin(), glyphs[code].size, glyphs[code].bytes);
     }
-    const int end = trimRight ? lastNonBlank : kScreenColumns;
-    for (int column = 1; column <= end; ++column) AppendUtf8(out, Cp437ToUnicode(screen.At(row, column)->character));
+    return glyphs;
+  }();
+  std::string out;
+  // Room for every cell at three bytes (no glyph is beyond U+FFFF) and the line ends.
+  out.reserve(static_cast<size_t>(kScreenRows) * (3 * kScreenColumns + 1));
+  for (size_t row = 0; row < static_cast<size_t>(kScreenRows); ++row) {
+    const Cell* const cells = &screen.cells[row * kScreenColumns];
+    size_t end = kScreenColumns;
+    if (trimRight) {
+      while (end > 0 && (cells[end - 1].character == ' ' || cells[end - 1].character == 0 || cells[end - 1].character == 255)) --end;
+    }
+    for (size_t column = 0; column < end; ++column) {
+      const Utf8Glyph& glyph = kGlyphs[cells[column].character];
+      out.append(glyph.bytes, glyph.size);
+    }
     out += '\n';
   }
   return out;
