@@ -15,7 +15,9 @@
 #include "ingest/navigator_line.h"
 #include "ingest/shuffled_line.h"
 
-#if defined(TOLLIX_X86) && __has_include(<sys/platform/x86.h>)
+// The C library's record of the processor's features (its header is C, which g++ takes and
+// clang++ does not: clang builds ask the processor).
+#if defined(TOLLIX_X86) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
 #include <sys/platform/x86.h>
 #if defined(CPU_FEATURE_ACTIVE)
 #define TOLLIX_LIBC_CPU_FEATURES 1
