@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "console/cp437.h"
@@ -26,9 +27,11 @@ std::string ScreenText(const Screen& screen, bool trimRight) {
     }
     return glyphs;
   }();
-  std::string out;
-  // Room for every cell at three bytes (no glyph is beyond U+FFFF) and the line ends.
-  out.reserve(static_cast<size_t>(kScreenRows) * (3 * kScreenColumns + 1));
+  // Room for every cell at the widest a glyph can be and the line ends: each glyph's four bytes
+  // are copied whole and the text goes on by its size.
+  constexpr size_t kGlyphRoom = sizeof(Utf8Glyph::bytes);
+  std::string out(static_cast<size_t>(kScreenRows) * (kGlyphRoom * kScreenColumns + 1), '\0');
+  char* at = out.data();
   for (size_t row = 0; row < static_cast<size_t>(kScreenRows); ++row) {
     const Cell* const cells = &screen.cells[row * kScreenColumns];
     size_t end = kScreenColumns;
@@ -37,10 +40,12 @@ std::string ScreenText(const Screen& screen, bool trimRight) {
     }
     for (size_t column = 0; column < end; ++column) {
       const Utf8Glyph& glyph = kGlyphs[cells[column].character];
-      out.append(glyph.bytes, glyph.size);
+      std::memcpy(at, glyph.bytes, sizeof glyph.bytes);
+      at += glyph.size;
     }
-    out += '\n';
+    *at++ = '\n';
   }
+  out.resize(static_cast<size_t>(at - out.data()));
   return out;
 }
 
