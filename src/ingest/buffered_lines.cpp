@@ -76,13 +76,14 @@ class LineBatch {
   size_t Room() const { return count_ < 0 || count_ >= capacity_ ? 0 : static_cast<size_t>(capacity_ - count_); }
   // The places of the next `lines` records, which Room() has allowed, their pages made; nothing
   // is counted until Commit.
-  unsigned char* PlacesFor(size_t lines) {
+  UsageRecord* PlacesFor(size_t lines) {
     const auto first = static_cast<size_t>(count_) + 1;
     store_.records.PrepareFor(first);
     store_.records.PrepareFor(first + lines - 1);
-    return reinterpret_cast<unsigned char*>(&store_.records[first]);
+    return &store_.records[first];
   }
-  // The first `lines` of those places hold records now: counted, and told as NextPlace tells.
+  // The first `lines` of those places hold records now: counted, and the count told each time
+  // it reaches a multiple of 256.
   void Commit(size_t lines) {
     if (lines == 0) return;
     const int32_t from = count_;
@@ -96,15 +97,9 @@ class LineBatch {
   }
   // The place of the next record, which Room() has allowed, counted, told and its pages made.
   UsageRecord* NextPlace() {
-    ++count_;
-    reading_.counted_ = true;
-    if ((count_ & 255) == 0) {
-      store_.count = static_cast<int16_t>(count_);
-      reading_.notices_.RecordsCounted(store_);
-    }
-    const auto at = static_cast<size_t>(count_);
-    store_.records.PrepareFor(at);
-    return &store_.records[at];
+    UsageRecord* const place = PlacesFor(1);
+    Commit(1);
+    return place;
   }
   // The last line counted found the store full: the reading stops.
   void Stop() {
@@ -171,7 +166,7 @@ template <LineMarks (*Marks)(const char*), class Fields>
   const char* const end = bytes + size;
   for (;;) {
     const bool inPlace = batch.Room() >= kRunLines;
-    unsigned char* const run = inPlace ? batch.PlacesFor(kRunLines) : spare;
+    unsigned char* const run = inPlace ? reinterpret_cast<unsigned char*>(batch.PlacesFor(kRunLines)) : spare;
     // Up to the first line that is not the navigator's, or one the buffer does not hold whole;
     // as few values as can be kept in registers live through the loop.
     unsigned char* record = run;
