@@ -206,12 +206,14 @@ std::optional<std::string> ExistingFile(const char* name, struct stat* info) {
   if (info == nullptr) info = &own;
   // A file of the exact name is the one FindFileName finds; only a name that is not there (or a
   // link that leads nowhere) needs its search.
+  std::string found;
   if (name[0] != '\0' && ::stat(name, info) == 0) {
-    if (S_ISDIR(info->st_mode)) return std::nullopt;
-    return std::string(name);
+    found = name;
+  } else {
+    found = FindFileName(name);
+    if (::stat(found.c_str(), info) != 0) return std::nullopt;
   }
-  std::string found = FindFileName(name);
-  if (::stat(found.c_str(), info) != 0 || S_ISDIR(info->st_mode)) return std::nullopt;
+  if (S_ISDIR(info->st_mode)) return std::nullopt;
   return found;
 }
 
