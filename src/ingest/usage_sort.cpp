@@ -120,41 +120,116 @@ void InsertionSort(uint64_t* words, size_t count) {
 // month these order the records as their date and time texts do.
 uint64_t DayAndTimeDigits(const UsageRecord& record) { return BytesWord(record, kDateAt + 6); }
 
-// Puts order[0..count) into the order of the date and time texts of run[0..count), equal ones by
-// position; order holds first, first + 1, ... (the run's positions in the store). Digits are
-// packed into one word a record (the moment as a distance from the run's first, then the place in
-// the run) and sorted by their bits; texts of other bytes are compared as they are. sameMonth:
-// every record of the run has the same year and month, so that the day and time tell its moment.
-void SortRun(const UsageRecord* run, uint16_t* order, size_t count, bool sameMonth, uint64_t* keys, uint64_t* spare) {
+// SortMonthRun's two digits of a moment: the minute and second, 6 bits each, then the day and
+// hour, 5 bits each.
+constexpr size_t kLowValues = size_t{1} << 12, kHighValues = size_t{1} << 10;
+
+// The room SortRun needs for a run of at most `longest` records, each part made when first wanted.
+class RunRoom {
+ public:
+  explicit RunRoom(size_t longest) : longest_(longest) {}
+  // Two words a record.
+  uint64_t* Words() {
+    if (words_ == nullptr) words_.reset(new uint64_t[2 * longest_]);
+    return words_.get();
+  }
+  // Three numbers a record, and the counts of both digits' values, all zeros (and to be left so).
+  uint16_t* Numbers() {
+    if (numbers_ == nullptr) numbers_.reset(new uint16_t[3 * longest_]);
+    return numbers_.get();
+  }
+  uint32_t* Counts() {
+    if (counts_ == nullptr) counts_.reset(new uint32_t[kLowValues + kHighValues]());
+    return counts_.get();
+  }
+
+ private:
+  const size_t longest_;
+  std::unique_ptr<uint64_t[]> words_;
+  std::unique_ptr<uint16_t[]> numbers_;
+  std::unique_ptr<uint32_t[]> counts_;
+};
+
+// SortRun for a month's run: two counting passes, by the minute and second, then by the day and
+// hour (their digits' values; the counts of both taken as the values are made), the second
+// writing the order itself. The values order the records as their texts only while every byte is
+// a digit, the days and hours below 32 and the minutes and seconds below 64: false, with nothing
+// done, for a run where one is not.
+bool SortMonthRun(const UsageRecord* run, uint16_t* order, size_t count, uint16_t firstPlace, RunRoom& room) {
+  uint16_t* const lowOf = room.Numbers();
+  uint16_t* const highOf = lowOf + count;
+  uint16_t* const byLow = highOf + count;
+  uint32_t* const low = room.Counts();
+  uint32_t* const high = low + kLowValues;
+  // Whether every byte is a digit, from what all of them have in common: a digit's high half is
+  // 3, and stays 3 when 6 is added to it.
+  uint64_t anyBits = 0, allBits = ~uint64_t{0}, anyBitsUp = 0, allBitsUp = ~uint64_t{0};
+  uint64_t sums = 0;  // of the values, each with what takes it past its bound to 128
+  for (size_t k = 0; k < count; ++k) {
+    const uint64_t digits = DayAndTimeDigits(run[k]);
+    anyBits |= digits;
+    allBits &= digits;
+    anyBitsUp |= digits + 0x0606060606060606u;
+    allBitsUp &= digits + 0x0606060606060606u;
+    // The values of the pairs of digits in four 16-bit lanes (day, hour, minute, second), each
+    // below 256 whatever the bytes, so that no lane carries into the next.
+    const uint64_t pairs = ((digits & 0x0F0F0F0F0F0F0F0Fu) * 2561 >> 8) & 0x00FF00FF00FF00FFu;
+    sums |= pairs + 0x0040004000600060u;  // + 96, + 96, + 64, + 64
+    // Bits 32-37 to 6-11 and 48-55 to 0-7; bits 0-4 to 5-9 and 16-20 to 0-4.
+    const auto lowValue = static_cast<uint16_t>((pairs >> 26 & 0xFC0) | (pairs >> 48));
+    const auto highValue = static_cast<uint16_t>((((pairs & 0x1F001Fu) * 0x200001u) >> 16) & 0x3FF);
+    lowOf[k] = lowValue;
+    highOf[k] = highValue;
+    ++low[lowValue];
+    ++high[highValue];
+  }
+  constexpr uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
+  const bool digitsOnly = ((anyBits & kHighHalves) == kThrees) & ((allBits & kHighHalves) == kThrees) &
+                          ((anyBitsUp & kHighHalves) == kThrees) & ((allBitsUp & kHighHalves) == kThrees);
+  if (!digitsOnly || (sums & 0x0080008000800080u) != 0) {
+    std::fill_n(low, kLowValues + kHighValues, 0u);
+    return false;
+  }
+  // By the low value (one that every record shares orders nothing), then by the high one.
+  const bool lowOrders = low[lowOf[0]] != count;
+  if (lowOrders) {
+    uint32_t at = 0;
+    for (size_t v = 0; v < kLowValues; ++v) at += std::exchange(low[v], at);
+    for (size_t k = 0; k < count; ++k) byLow[low[lowOf[k]]++] = static_cast<uint16_t>(k);
+  }
+  std::fill_n(low, kLowValues, 0u);
+  uint32_t at = 0;
+  for (size_t v = 0; v < kHighValues; ++v) at += std::exchange(high[v], at);
+  const auto place = [&](size_t k) { order[high[highOf[k]]++] = static_cast<uint16_t>(firstPlace + k); };
+  if (lowOrders) {
+    for (size_t j = 0; j < count; ++j) place(byLow[j]);
+  } else {
+    for (size_t k = 0; k < count; ++k) place(k);
+  }
+  std::fill_n(high, kHighValues, 0u);
+  return true;
+}
+
+// Puts into order[0..count) the positions in the store of run[0..count), the first at firstPlace,
+// in the order of their date and time texts, equal ones by position. A month's run goes to
+// SortMonthRun; else digits are packed into one word a record (the moment as a distance from the
+// run's first, then the place in the run) and sorted by their bits, and texts of other bytes are
+// compared as they are. sameMonth: every record of the run has the same year and month, so that
+// the day and time tell its moment.
+void SortRun(const UsageRecord* run, uint16_t* order, size_t count, uint16_t firstPlace, bool sameMonth, RunRoom& room) {
+  if (sameMonth && count > 32 && SortMonthRun(run, order, count, firstPlace, room)) return;
+  uint64_t* const keys = room.Words();
+  uint64_t* const spare = keys + count;
   uint64_t first = UINT64_MAX, last = 0;
   uint64_t flaws = 0;  // none while every text is digits
   if (sameMonth) {
-    // The day, hour, minute and second side by side in fields of 7, 5, 6 and 6 bits: for a
-    // month's days 22 bits apart at most, where their digits would take 27 and so one more pass
-    // of the radix sort. That orders them as their texts only while the hours are below 32 and
-    // the minutes and seconds below 64; else the digits are taken.
-    uint64_t beyond = 0;
     for (size_t k = 0; k < count; ++k) {
       const uint64_t digits = DayAndTimeDigits(run[k]);
       flaws |= DigitFlaws(digits);
-      // Pairs of digits in the low bytes of four 16-bit lanes: day, hour, minute, second.
-      const uint64_t pairs = ((digits & 0x0F0F0F0F0F0F0F0Fu) * 2561 >> 8) & 0x00FF00FF00FF00FFu;
-      beyond |= (pairs + 0x0040004000600000u) & 0x0080008000800000u;  // hour + 96, minute + 64, second + 64
-      // Bits 0-7 to 17-23, 16-20 to 12-16, 32-37 to 6-11, 48-53 to 0-5.
-      const uint64_t moment = (pairs & 0xFF) << 17 | (pairs >> 4 & 0x1F000) | (pairs >> 26 & 0xFC0) | (pairs >> 48);
+      const uint64_t moment = EightDigitsValue(digits);  // 27 bits
       first = std::min(first, moment);
       last = std::max(last, moment);
       keys[k] = moment;
-    }
-    if (beyond != 0) {
-      first = UINT64_MAX;
-      last = 0;
-      for (size_t k = 0; k < count; ++k) {
-        const uint64_t moment = EightDigitsValue(DayAndTimeDigits(run[k]));  // 27 bits
-        first = std::min(first, moment);
-        last = std::max(last, moment);
-        keys[k] = moment;
-      }
     }
   } else {
     for (size_t k = 0; k < count; ++k) {
@@ -169,8 +244,8 @@ void SortRun(const UsageRecord* run, uint16_t* order, size_t count, bool sameMon
       keys[k] = moment;
     }
   }
-  const uint16_t firstPlace = order[0];
   if (flaws != 0) {
+    for (size_t k = 0; k < count; ++k) order[k] = static_cast<uint16_t>(firstPlace + k);
     std::stable_sort(order, order + count, [run, firstPlace](uint16_t a, uint16_t b) {
       return std::memcmp(run[a - firstPlace].dateText.data(), run[b - firstPlace].dateText.data(), kSortKeyLength - kDateAt) < 0;
     });
@@ -260,27 +335,8 @@ bool ReadRecords(const UsageRecord* records, size_t count, Number* forumOf, Firs
 
 template <typename Number>
 void SortRead(UsageRecord* records, size_t count, const Number* forumOf, FirstReading& reading) {
-  // Then, unless the logs gave it, the order of date and time: one month's run at a time (or
-  // all at once when the months do not ascend), each run that is not in order on its own.
-  std::unique_ptr<uint16_t[]> byMoment;
-  if (!reading.ordered) {
-    byMoment.reset(new uint16_t[count]);
-    for (size_t i = 0; i < count; ++i) byMoment[i] = static_cast<uint16_t>(i);
-    std::vector<MonthRun>& runs = reading.runs;
-    if (!reading.monthsAscend) runs.assign(1, MonthRun{0, false});
-    const auto endOf = [&](size_t r) { return r + 1 < runs.size() ? runs[r + 1].begin : count; };
-    size_t longest = 0;
-    for (size_t r = 0; r < runs.size(); ++r) longest = std::max(longest, endOf(r) - runs[r].begin);
-    const std::unique_ptr<uint64_t[]> keys(new uint64_t[2 * longest]);
-    for (size_t r = 0; r < runs.size(); ++r) {
-      if (runs[r].ordered) continue;
-      const size_t begin = runs[r].begin;
-      SortRun(&records[begin], &byMoment[begin], endOf(r) - begin, reading.monthsAscend, keys.get(), keys.get() + longest);
-    }
-  }
-
-  // Then by forum, stably: the forums' places in the order of their names, and each record's
-  // place counted off in the order of date and time.
+  // By forum, stably: the forums' places in the order of their names, and each record's place
+  // counted off in the order of date and time.
   const std::vector<uint64_t>& names = reading.forums.names();
   std::vector<uint32_t> byName(names.size());
   std::iota(byName.begin(), byName.end(), 0u);
@@ -293,12 +349,13 @@ void SortRead(UsageRecord* records, size_t count, const Number* forumOf, FirstRe
   // Each place is given the record that goes there: a scatter of independent writes, where
   // giving each record its place and then inverting that would be a chain of dependent loads.
   const std::unique_ptr<uint16_t[]> sourceOf(new uint16_t[count]);
-  // The records in the order of date and time: the k-th is recordAt(k). Two halves at once,
-  // the second's places counted on from where the first's end: one record does not wait for
-  // the other's place to be written, as the next record does for the one before it.
-  const auto scatter = [&](auto recordAt) {
-    const size_t half = count / 2;
-    std::vector<uint32_t> later(next, next + nextOf.size());
+  // The next `size` records in the order of date and time, the k-th recordAt(k). Two halves at
+  // once, the second's places counted on from where the first's end: one record does not wait
+  // for the other's place to be written, as the next record does for the one before it.
+  std::vector<uint32_t> later(nextOf.size());
+  const auto scatter = [&](size_t size, auto recordAt) {
+    const size_t half = size / 2;
+    std::copy(next, next + nextOf.size(), later.begin());
     for (size_t k = 0; k < half; ++k) ++later[forumOf[recordAt(k)]];
     uint32_t* const nextLater = later.data();
     for (size_t k = 0; k < half; ++k) {
@@ -306,15 +363,34 @@ void SortRead(UsageRecord* records, size_t count, const Number* forumOf, FirstRe
       sourceOf[next[forumOf[early]]++] = early;
       sourceOf[nextLater[forumOf[late]]++] = late;
     }
-    if (2 * half < count) {
-      const uint16_t last = recordAt(count - 1);
+    if (2 * half < size) {
+      const uint16_t last = recordAt(size - 1);
       sourceOf[nextLater[forumOf[last]]++] = last;
     }
+    std::copy(later.begin(), later.end(), next);
   };
-  if (byMoment == nullptr) {
-    scatter([](size_t k) { return static_cast<uint16_t>(k); });
+  if (reading.ordered) {
+    scatter(count, [](size_t k) { return static_cast<uint16_t>(k); });
   } else {
-    scatter([&byMoment](size_t k) { return byMoment[k]; });
+    // Else one month's run at a time (or all at once when the months do not ascend), each put
+    // into the order of date and time unless it is already.
+    std::vector<MonthRun>& runs = reading.runs;
+    if (!reading.monthsAscend) runs.assign(1, MonthRun{0, false});
+    const auto endOf = [&](size_t r) { return r + 1 < runs.size() ? runs[r + 1].begin : count; };
+    size_t longest = 0;
+    for (size_t r = 0; r < runs.size(); ++r) longest = std::max(longest, endOf(r) - runs[r].begin);
+    RunRoom room(longest);
+    const std::unique_ptr<uint16_t[]> order(new uint16_t[longest]);
+    for (size_t r = 0; r < runs.size(); ++r) {
+      const auto begin = static_cast<uint16_t>(runs[r].begin);
+      const size_t size = endOf(r) - begin;
+      if (runs[r].ordered) {
+        scatter(size, [begin](size_t k) { return static_cast<uint16_t>(begin + k); });
+      } else {
+        SortRun(&records[begin], order.get(), size, begin, reading.monthsAscend, room);
+        scatter(size, [&order](size_t k) { return order[k]; });
+      }
+    }
   }
   MoveIntoOrder(records, sourceOf.get(), count);
 }

@@ -98,9 +98,10 @@ std::vector<SortCase> SortCases() {
   add("months in order, each month's lines shuffled", shuffled);
   std::shuffle(shuffled.begin(), shuffled.end(), random);
   add("the whole year shuffled", shuffled);
-  // A shuffled month is put in order by its days and times packed into bit fields, which holds
-  // only while hours are below 32 and minutes and seconds below 64: digits past those, in every
-  // place, and times past the clock on both sides of those bounds.
+  // A shuffled month is put in order by the values of its days, hours, minutes and seconds in
+  // bit fields, which holds only while days and hours are below 32 and minutes and seconds below
+  // 64: digits past those, in every place, and days and times past the clock on both sides of
+  // those bounds.
   add("months in order, shuffled, days and times of any two digits", MakeStore(6000, [&](size_t i, auto& f, auto& d, auto& t) {
         f = Name(below(40));
         d = "1994" + Digits(static_cast<uint32_t>(1 + i / 500), 2) + Digits(below(100), 2);
@@ -111,6 +112,13 @@ std::vector<SortCase> SortCases() {
           f = Name(below(30));
           d = date(static_cast<uint32_t>(1 + i / 1000), 1 + below(28));
           t = i == 1500 ? late : anyTime();
+        }));
+  }
+  for (const char* day : {"31", "32", "40", "99"}) {
+    add("months in order, shuffled, one day past the month's last", MakeStore(3000, [&, day](size_t i, auto& f, auto& d, auto& t) {
+          f = Name(below(30));
+          d = i == 1500 ? std::string("199402") + day : date(static_cast<uint32_t>(1 + i / 1000), 1 + below(28));
+          t = anyTime();
         }));
   }
   add("months in reverse order", MakeStore(3000, [&](size_t i, auto& f, auto& d, auto& t) {
