@@ -1,6 +1,7 @@
 // Whole lines from the line reader's buffer into the store: one look at the 64 bytes from each
-// line's start finds its CR and its commas together, and a navigator's line becomes its record
-// from where its commas are; every other line goes through FillRecordFromLine. The loop is built
+// line's start finds its CR and its commas together, the places of its fields are those kept for
+// lines of its commas and length, and a navigator's line becomes its record from those places;
+// every other line goes through FillRecordFromLine. The loop is built
 // for AVX2, whose path also reads the fields with byte shuffles, and for SSE2 (or plain words),
 // whose path reads them as words; the processor's widest is chosen at the first call.
 #include "ingest/buffered_lines.h"
@@ -72,6 +73,8 @@ class LineBatch {
   ~LineBatch() { Sync(); }
 
   void CountLines(size_t lines) { lines_ += static_cast<uint32_t>(lines); }
+  // The shapes of the month's lines seen so far.
+  NavigatorShapes& Shapes() { return reading_.shapes_; }
   // How many more records the store takes.
   size_t Room() const { return count_ < 0 || count_ >= capacity_ ? 0 : static_cast<size_t>(capacity_ - count_); }
   // The places of the next `lines` records, which Room() has allowed, their pages made; nothing
@@ -140,9 +143,9 @@ using shuffled_line::ShuffledFields;
 
 // The navigator's shape read as words (navigator_line.h).
 struct WordFields {
-  [[gnu::always_inline]] static inline bool Read(const char* line, size_t length, uint64_t commas, unsigned char* record) {
+  [[gnu::always_inline]] static inline bool Read(const char* line, const NavigatorFields& at, unsigned char* record) {
     NavigatorRecord words;
-    if (!ReadNavigatorLine(line, length, commas, words)) return false;
+    if (!ReadNavigatorFields(line, at, words)) return false;
     PutNavigatorRecord(record, words);
     return true;
   }
@@ -159,6 +162,7 @@ enum class RunEnd { kFull, kBlockEnds, kOtherLine, kLongLine };
 template <LineMarks (*Marks)(const char*), class Fields>
 [[gnu::always_inline]] inline size_t TakeLinesWith(const char* const bytes, const size_t size, MonthReading& reading) {
   LineBatch batch(reading);
+  NavigatorShapes& shapes = batch.Shapes();
   // Where the store has room for a whole run, its records are read into their places there; else
   // into these plain bytes (which need no clearing first), and as many as fit are copied.
   alignas(32) unsigned char spare[kRunLines * sizeof(UsageRecord)];
@@ -190,7 +194,8 @@ template <LineMarks (*Marks)(const char*), class Fields>
         runEnd = RunEnd::kBlockEnds;
         break;
       }
-      if (!Fields::Read(line, length, marks.commas & ((uint64_t{1} << length) - 1), record)) {
+      NavigatorFields at;
+      if (!shapes.Find(length, marks.commas & ((uint64_t{1} << length) - 1), at) || !Fields::Read(line, at, record)) {
         runEnd = RunEnd::kOtherLine;
         break;
       }
@@ -265,12 +270,14 @@ TakeLines LinesFor(LineScan scan) {
 using ReadLine = bool (*)(const char*, size_t, uint64_t, unsigned char*);
 
 bool ReadInWords(const char* line, size_t length, uint64_t commas, unsigned char* record) {
-  return WordFields::Read(line, length, commas, record);
+  NavigatorFields at;
+  return FindNavigatorFields(length, commas, at) && WordFields::Read(line, at, record);
 }
 
 #if defined(TOLLIX_X86) && defined(__SSE2__)
 [[gnu::target("avx2,bmi,bmi2")]] bool ReadShuffled(const char* line, size_t length, uint64_t commas, unsigned char* record) {
-  return ShuffledFields::Read(line, length, commas, record);
+  NavigatorFields at;
+  return FindNavigatorFields(length, commas, at) && ShuffledFields::Read(line, at, record);
 }
 #endif
 

@@ -11,6 +11,7 @@
 #include "ingest/log_lines.h"
 #include "ingest/usual_line.h"
 #include "ingest/log_record.h"
+#include "ingest/navigator_line.h"
 #include "model/ingest_state.h"
 
 namespace tollix {
@@ -35,6 +36,7 @@ class MonthReading {
   const int month_;
   const LogLineReader& reader_;
   uint32_t linesRead_ = 0;
+  NavigatorShapes shapes_;
   bool counted_ = false;
   bool stopped_ = false;
 };

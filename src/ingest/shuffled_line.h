@@ -1,7 +1,7 @@
 // The navigator's line read with byte shuffles, for the AVX2 path of the load: the date, time and
 // baud laid into place in one vector, the baud's and the minutes' digits checked and made numbers
 // together, the forum name cut, padded and mapped sixteen bytes at a time. It takes exactly the
-// lines ReadNavigatorLine (navigator_line.h) takes and gives the same records.
+// lines ReadNavigatorFields (navigator_line.h) takes and gives the same records.
 #pragma once
 
 #include <array>
@@ -61,18 +61,15 @@ inline constexpr std::array<NumberLayout, 64> kNumberLayouts = [] {
   return layouts;
 }();
 
-// ReadNavigatorLine's contract, the record written to `record` only for a line it takes.
+// ReadNavigatorFields' contract, the record written to `record` only for a line it takes.
 struct ShuffledFields {
-  [[gnu::target("avx2,bmi,bmi2")]] static inline bool Read(const char* line, size_t length, uint64_t commas,
+  [[gnu::target("avx2,bmi,bmi2")]] static inline bool Read(const char* line, const NavigatorFields& at,
                                                              unsigned char* record) {
     using line_words::Word;
     const VectorBytes* const k = Constants();
-    // Where the fields are, as ReadNavigatorLine finds them.
-    NavigatorFields at;
-    if (!FindNavigatorFields(line, length, commas, at)) return false;
     const size_t c2 = at.c2, c4 = at.c4, c5 = at.c5, forumEnd = at.forumEnd;
     const size_t baudDigits = at.baudDigits, minutesSize = at.minutesSize;
-    const unsigned shaped = at.opened & static_cast<unsigned>(line[c5 - 2] == '.');
+    const unsigned shaped = NavigatorFieldsOpen(line, at) & static_cast<unsigned>(line[c5 - 2] == '.');
 
     // The baud's digits in the low half, the minutes' field in the high half, laid to the right.
     const NumberLayout& layout = kNumberLayouts[NumberLayoutAt(baudDigits, minutesSize)];

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "ingest/log_record.h"
+#include "ingest/navigator_line.h"
 #include "ingest_fixtures.h"
 
 namespace tollix {
@@ -116,6 +119,55 @@ TEST(NavigatorLine, EveryByteBentGivesTheGeneralRecordOnEveryPath) {
   // Bent digits and letters keep the shape; bent commas, points and field openings do not.
   EXPECT_GT(taken, lines.size() / 4);
   EXPECT_LT(taken, lines.size());
+}
+
+
+// The load keeps the places it found for each shape of line (commas and length) and looks them
+// up again: over more shapes than it keeps, many of one look's place, in several rounds, every
+// answer is the one finding them gives.
+TEST(NavigatorLine, KeptShapesGiveThePlacesThatFindingThemGives) {
+  std::mt19937_64 random(19940315);
+  struct Shape {
+    size_t length;
+    uint64_t commas;
+  };
+  std::vector<Shape> shapes;
+  // The navigator's commas with fields of every size near its bounds, and commas at random.
+  for (size_t baud = 0; baud <= 9; ++baud) {
+    for (size_t fourth = 0; fourth <= 3; ++fourth) {
+      for (size_t minutes = 2; minutes <= 9; ++minutes) {
+        for (size_t forum = 0; forum <= 3; ++forum) {
+          const size_t c2 = 11 + baud, c3 = c2 + 10, c4 = c3 + 1 + fourth, c5 = c4 + 1 + minutes;
+          const size_t length = c5 + 1 + forum;
+          if (length >= 64) continue;
+          shapes.push_back({length, (uint64_t{1} << 10) | (uint64_t{1} << c2) | (uint64_t{1} << c3) | (uint64_t{1} << c4) | (uint64_t{1} << c5)});
+        }
+      }
+    }
+  }
+  for (int k = 0; k < 600; ++k) {
+    const size_t length = random() % 64;
+    shapes.push_back({length, random() & random() & ((uint64_t{1} << length) - 1)});
+  }
+  NavigatorShapes kept;
+  size_t found = 0;
+  for (int round = 0; round < 3; ++round) {
+    std::shuffle(shapes.begin(), shapes.end(), random);
+    for (const Shape& shape : shapes) {
+      NavigatorFields expected{}, got{};
+      const bool shaped = FindNavigatorFields(shape.length, shape.commas, expected);
+      ASSERT_EQ(kept.Find(shape.length, shape.commas, got), shaped) << shape.length << " " << shape.commas;
+      if (!shaped) continue;
+      ++found;
+      EXPECT_EQ(got.c2, expected.c2);
+      EXPECT_EQ(got.c4, expected.c4);
+      EXPECT_EQ(got.c5, expected.c5);
+      EXPECT_EQ(got.forumEnd, expected.forumEnd);
+      EXPECT_EQ(got.baudDigits, expected.baudDigits);
+      EXPECT_EQ(got.minutesSize, expected.minutesSize);
+    }
+  }
+  EXPECT_GT(found, 3 * 300u);
 }
 
 }  // namespace
