@@ -135,11 +135,18 @@ class RunRoom {
   }
   // Three numbers a record, and the counts of both digits' values, all zeros (and to be left so).
   uint16_t* Numbers() {
-    if (numbers_ == nullptr) numbers_.reset(new uint16_t[3 * longest_]);
+    if (numbers_ == nullptr) {
+      numbers_.reset(new uint16_t[3 * longest_]);
+      MakePages(numbers_.get(), numbers_.get() + 3 * longest_);
+    }
     return numbers_.get();
   }
   uint32_t* Counts() {
-    if (counts_ == nullptr) counts_.reset(new uint32_t[kLowValues + kHighValues]());
+    if (counts_ == nullptr) {
+      counts_.reset(new uint32_t[kLowValues + kHighValues]);
+      MakePages(counts_.get(), counts_.get() + kLowValues + kHighValues);
+      std::fill_n(counts_.get(), kLowValues + kHighValues, 0u);
+    }
     return counts_.get();
   }
 
@@ -334,7 +341,7 @@ bool ReadRecords(const UsageRecord* records, size_t count, Number* forumOf, Firs
 }
 
 template <typename Number>
-void SortRead(UsageRecord* records, size_t count, const Number* forumOf, FirstReading& reading) {
+void SortRead(UsageRecord* records, size_t count, const Number* forumOf, uint16_t* const sourceOf, FirstReading& reading) {
   // By forum, stably: the forums' places in the order of their names, and each record's place
   // counted off in the order of date and time.
   const std::vector<uint64_t>& names = reading.forums.names();
@@ -346,9 +353,9 @@ void SortRead(UsageRecord* records, size_t count, const Number* forumOf, FirstRe
   uint32_t at = 0;
   for (const uint32_t f : byName) at += std::exchange(nextOf[f], at);
   uint32_t* const next = nextOf.data();
-  // Each place is given the record that goes there: a scatter of independent writes, where
-  // giving each record its place and then inverting that would be a chain of dependent loads.
-  const std::unique_ptr<uint16_t[]> sourceOf(new uint16_t[count]);
+  // Each place is given the record that goes there (sourceOf): a scatter of independent writes,
+  // where giving each record its place and then inverting that would be a chain of dependent
+  // loads.
   // The next `size` records in the order of date and time, the k-th recordAt(k). Two halves at
   // once, the second's places counted on from where the first's end: one record does not wait
   // for the other's place to be written, as the next record does for the one before it.
@@ -392,7 +399,34 @@ void SortRead(UsageRecord* records, size_t count, const Number* forumOf, FirstRe
       }
     }
   }
-  MoveIntoOrder(records, sourceOf.get(), count);
+  MoveIntoOrder(records, sourceOf, count);
+}
+
+// The forum number of each of `count` records and the place each record comes from, in one block
+// whose pages are made at once.
+template <typename Number>
+class SortWork {
+ public:
+  explicit SortWork(size_t count)
+      : forumsBytes_((count * sizeof(Number) + alignof(uint16_t) - 1) / alignof(uint16_t) * alignof(uint16_t)),
+        bytes_(new unsigned char[forumsBytes_ + count * sizeof(uint16_t)]) {
+    MakePages(bytes_.get(), bytes_.get() + forumsBytes_ + count * sizeof(uint16_t));
+  }
+  Number* forumOf() { return reinterpret_cast<Number*>(bytes_.get()); }
+  uint16_t* sourceOf() { return reinterpret_cast<uint16_t*>(bytes_.get() + forumsBytes_); }
+
+ private:
+  const size_t forumsBytes_;
+  const std::unique_ptr<unsigned char[]> bytes_;
+};
+
+template <typename Number>
+bool SortWithNumbers(UsageRecord* records, size_t count) {
+  FirstReading reading;
+  SortWork<Number> work(count);
+  if (!ReadRecords(records, count, work.forumOf(), reading)) return false;
+  SortRead(records, count, work.forumOf(), work.sourceOf(), reading);
+  return true;
 }
 
 }  // namespace
@@ -407,18 +441,7 @@ void SortRecords(UsageRecord* records, size_t count) {
   }
   // A byte a record for its forum number while there are no more than 256 forums, as a
   // navigator's logs have: half the memory to make and to read.
-  {
-    FirstReading reading;
-    const std::unique_ptr<uint8_t[]> forumOf(new uint8_t[count]);
-    if (ReadRecords(records, count, forumOf.get(), reading)) {
-      SortRead(records, count, forumOf.get(), reading);
-      return;
-    }
-  }
-  FirstReading reading;
-  const std::unique_ptr<uint16_t[]> forumOf(new uint16_t[count]);
-  ReadRecords(records, count, forumOf.get(), reading);
-  SortRead(records, count, forumOf.get(), reading);
+  if (!SortWithNumbers<uint8_t>(records, count)) SortWithNumbers<uint16_t>(records, count);
 }
 
 void SortByComparison(UsageRecord* records, size_t count) {

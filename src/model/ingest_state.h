@@ -18,6 +18,22 @@
 
 namespace tollix {
 
+// Makes the pages from `from` to `to` in one call, where the first write to each would make them
+// one at a time, for about twice as much; a system that refuses leaves them to the writes. The
+// page that `from` is in is made whole.
+inline void MakePages(const void* from, const void* to) {
+#if defined(__linux__)
+  constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, Linux 5.14; older systems refuse it
+  const auto pageSize = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<uintptr_t>(from) & ~(pageSize - 1);
+  const auto end = reinterpret_cast<uintptr_t>(to);
+  if (end > begin) (void)::madvise(reinterpret_cast<void*>(begin), end - begin, kPopulateWrite);
+#else
+  (void)from;
+  (void)to;
+#endif
+}
+
 // The store's records: one block taken zeroed from the system. A block this large comes as
 // fresh pages that the system makes (zero) only where a record is written, so a store sized for
 // 32,767 records costs no time or memory for the records it never holds. Read like a vector.
@@ -55,8 +71,7 @@ class RecordArray {
   }
 
   // Before record `index` is written: makes the pages of the next batch of records at once when
-  // it is beyond those made so far. The system then makes them in one call, for about half of
-  // what a first write to each page costs; records never written are never made.
+  // it is beyond those made so far (MakePages); records never written are never made.
   void PrepareFor(size_t index) {
     if (index >= prepared_) PrepareBatchAt(index);
   }
@@ -77,14 +92,7 @@ class RecordArray {
     if (index >= size_) return;
     prepared_ = std::min(size_, index + batch_);
     batch_ = std::min(2 * batch_, kLargestPreparedBatch);
-#if defined(__linux__)
-    constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, Linux 5.14; older systems refuse it
-    const auto pageSize = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto from = reinterpret_cast<uintptr_t>(records_ + index) & ~(pageSize - 1);
-    const auto to = reinterpret_cast<uintptr_t>(records_ + prepared_);
-    // A refusal leaves the pages to be made by the writes, as without it.
-    (void)::madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite);
-#endif
+    MakePages(records_ + index, records_ + prepared_);
   }
   void Allocate(size_t count) {
     std::free(std::exchange(records_, nullptr));
