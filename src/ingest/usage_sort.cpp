@@ -15,6 +15,7 @@
 
 #include "base/digit_words.h"
 #include "ingest/forum_numbers.h"
+#include "ingest/moment_values.h"
 
 namespace tollix {
 
@@ -116,13 +117,8 @@ void InsertionSort(uint64_t* words, size_t count) {
   }
 }
 
-// The digits of a record's day and time ("DDhhmmss", bytes 14 to 21) as one number: within one
-// month these order the records as their date and time texts do.
-uint64_t DayAndTimeDigits(const UsageRecord& record) { return BytesWord(record, kDateAt + 6); }
-
-// SortMonthRun's two digits of a moment: the minute and second, 6 bits each, then the day and
-// hour, 5 bits each.
-constexpr size_t kLowValues = size_t{1} << 12, kHighValues = size_t{1} << 10;
+using moment_values::kHighValues;
+using moment_values::kLowValues;
 
 // The room SortRun needs for a run of at most `longest` records, each part made when first wanted.
 class RunRoom {
@@ -133,11 +129,12 @@ class RunRoom {
     if (words_ == nullptr) words_.reset(new uint64_t[2 * longest_]);
     return words_.get();
   }
-  // Three numbers a record, and the counts of both digits' values, all zeros (and to be left so).
-  uint16_t* Numbers() {
+  // Two numbers a record, and the counts of both of a moment's values, all zeros (and to be
+  // left so).
+  uint32_t* Numbers() {
     if (numbers_ == nullptr) {
-      numbers_.reset(new uint16_t[3 * longest_]);
-      MakePages(numbers_.get(), numbers_.get() + 3 * longest_);
+      numbers_.reset(new uint32_t[2 * longest_]);
+      MakePages(numbers_.get(), numbers_.get() + 2 * longest_);
     }
     return numbers_.get();
   }
@@ -153,65 +150,38 @@ class RunRoom {
  private:
   const size_t longest_;
   std::unique_ptr<uint64_t[]> words_;
-  std::unique_ptr<uint16_t[]> numbers_;
+  std::unique_ptr<uint32_t[]> numbers_;
   std::unique_ptr<uint32_t[]> counts_;
 };
 
-// SortRun for a month's run: two counting passes, by the minute and second, then by the day and
-// hour (their digits' values; the counts of both taken as the values are made), the second
-// writing the order itself. The values order the records as their texts only while every byte is
-// a digit, the days and hours below 32 and the minutes and seconds below 64: false, with nothing
-// done, for a run where one is not.
+// SortRun for a month's run: two counting passes by the values of moment_values.h, the minute
+// and second, then the day and hour (counted as they are made), the second writing the order
+// itself. False, with nothing done, for a run whose values do not order it as its texts.
 bool SortMonthRun(const UsageRecord* run, uint16_t* order, size_t count, uint16_t firstPlace, RunRoom& room) {
-  uint16_t* const lowOf = room.Numbers();
-  uint16_t* const highOf = lowOf + count;
-  uint16_t* const byLow = highOf + count;
+  uint32_t* const valueOf = room.Numbers();
+  uint32_t* const byLow = valueOf + count;
   uint32_t* const low = room.Counts();
   uint32_t* const high = low + kLowValues;
-  // Whether every byte is a digit, from what all of them have in common: a digit's high half is
-  // 3, and stays 3 when 6 is added to it.
-  uint64_t anyBits = 0, allBits = ~uint64_t{0}, anyBitsUp = 0, allBitsUp = ~uint64_t{0};
-  uint64_t sums = 0;  // of the values, each with what takes it past its bound to 128
-  for (size_t k = 0; k < count; ++k) {
-    const uint64_t digits = DayAndTimeDigits(run[k]);
-    anyBits |= digits;
-    allBits &= digits;
-    anyBitsUp |= digits + 0x0606060606060606u;
-    allBitsUp &= digits + 0x0606060606060606u;
-    // The values of the pairs of digits in four 16-bit lanes (day, hour, minute, second), each
-    // below 256 whatever the bytes, so that no lane carries into the next.
-    const uint64_t pairs = ((digits & 0x0F0F0F0F0F0F0F0Fu) * 2561 >> 8) & 0x00FF00FF00FF00FFu;
-    sums |= pairs + 0x0040004000600060u;  // + 96, + 96, + 64, + 64
-    // Bits 32-37 to 6-11 and 48-55 to 0-7; bits 0-4 to 5-9 and 16-20 to 0-4.
-    const auto lowValue = static_cast<uint16_t>((pairs >> 26 & 0xFC0) | (pairs >> 48));
-    const auto highValue = static_cast<uint16_t>((((pairs & 0x1F001Fu) * 0x200001u) >> 16) & 0x3FF);
-    lowOf[k] = lowValue;
-    highOf[k] = highValue;
-    ++low[lowValue];
-    ++high[highValue];
-  }
-  constexpr uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
-  const bool digitsOnly = ((anyBits & kHighHalves) == kThrees) & ((allBits & kHighHalves) == kThrees) &
-                          ((anyBitsUp & kHighHalves) == kThrees) & ((allBitsUp & kHighHalves) == kThrees);
-  if (!digitsOnly || (sums & 0x0080008000800080u) != 0) {
+  if (!moment_values::MonthValues(run, count, valueOf, low, high)) {
     std::fill_n(low, kLowValues + kHighValues, 0u);
     return false;
   }
-  // By the low value (one that every record shares orders nothing), then by the high one.
-  const bool lowOrders = low[lowOf[0]] != count;
+  // By the low value (one that every record shares orders nothing), each record's place in the
+  // run taken along with its high value; then by the high value.
+  const bool lowOrders = low[valueOf[0] >> 16] != count;
   if (lowOrders) {
     uint32_t at = 0;
     for (size_t v = 0; v < kLowValues; ++v) at += std::exchange(low[v], at);
-    for (size_t k = 0; k < count; ++k) byLow[low[lowOf[k]]++] = static_cast<uint16_t>(k);
+    for (size_t k = 0; k < count; ++k) byLow[low[valueOf[k] >> 16]++] = valueOf[k] << 16 | static_cast<uint32_t>(k);
+  } else {
+    for (size_t k = 0; k < count; ++k) byLow[k] = valueOf[k] << 16 | static_cast<uint32_t>(k);
   }
   std::fill_n(low, kLowValues, 0u);
   uint32_t at = 0;
   for (size_t v = 0; v < kHighValues; ++v) at += std::exchange(high[v], at);
-  const auto place = [&](size_t k) { order[high[highOf[k]]++] = static_cast<uint16_t>(firstPlace + k); };
-  if (lowOrders) {
-    for (size_t j = 0; j < count; ++j) place(byLow[j]);
-  } else {
-    for (size_t k = 0; k < count; ++k) place(k);
+  for (size_t j = 0; j < count; ++j) {
+    const uint32_t entry = byLow[j];
+    order[high[entry >> 16]++] = static_cast<uint16_t>(firstPlace + (entry & 0xFFFF));
   }
   std::fill_n(high, kHighValues, 0u);
   return true;
@@ -231,7 +201,8 @@ void SortRun(const UsageRecord* run, uint16_t* order, size_t count, uint16_t fir
   uint64_t flaws = 0;  // none while every text is digits
   if (sameMonth) {
     for (size_t k = 0; k < count; ++k) {
-      const uint64_t digits = DayAndTimeDigits(run[k]);
+      // The day and time's digits: within one month these order the records as their texts do.
+      const uint64_t digits = moment_values::DayAndTimeDigits(run[k]);
       flaws |= DigitFlaws(digits);
       const uint64_t moment = EightDigitsValue(digits);  // 27 bits
       first = std::min(first, moment);

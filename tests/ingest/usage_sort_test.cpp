@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ingest/moment_values.h"
 #include "ingest_fixtures.h"
 
 namespace tollix {
@@ -211,6 +212,48 @@ TEST(SortUsage, EveryWayGivesTheStraightSortsOrder) {
     EXPECT_TRUE(SameBytes(stored, want)) << FirstDifference(stored, want);
   }
 }
+
+
+#if defined(__SSE2__)
+// A month's values two records a vector are those made a record at a time: values, counts and
+// answer, for days and times in and past their bounds and bytes that are not digits, in runs of
+// odd and even lengths.
+TEST(SortUsage, MonthValuesTwoAtATimeAreThoseMadeOneAtATime) {
+  using namespace moment_values;
+  std::mt19937 random(19940401);
+  const auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+  const char others[] = {'/', ':', ' ', '\0', 'A', '\xFF', '\x80', '\xFA'};
+  size_t ordered = 0;
+  for (int round = 0; round < 400; ++round) {
+    const size_t count = 1 + below(70);
+    // Runs in bounds; runs with one day, hour, minute or second at its bound or one below (32 for
+    // days and hours, 64 for minutes and seconds); runs with other bytes.
+    const int kind = round % 3;
+    const size_t odd = below(static_cast<uint32_t>(count));
+    const uint32_t field = below(4), bound = field < 2 ? 32 : 64, oddValue = bound - below(2);
+    Records run;
+    for (size_t k = 0; k < count; ++k) {
+      uint32_t values[4] = {below(31), below(24), below(60), below(60)};  // day, hour, minute, second
+      if (kind == 1 && k == odd) values[field] = oddValue;
+      std::string date = "199403" + Digits(values[0], 2);
+      std::string time = Digits(values[1], 2) + Digits(values[2], 2) + Digits(values[3], 2);
+      if (kind == 2 && below(16) == 0) (below(2) ? time : date)[below(6)] = others[below(sizeof others)];
+      run.push_back(testkit::Record("F", date, time, 2400, 0));
+    }
+    std::vector<uint32_t> plainValues(count), vectorValues(count);
+    std::vector<uint32_t> plainLow(kLowValues), plainHigh(kHighValues), vectorLow(kLowValues), vectorHigh(kHighValues);
+    const bool plain = MonthValuesInWords(run.data(), count, plainValues.data(), plainLow.data(), plainHigh.data());
+    const bool vector = MonthValuesSse2(run.data(), count, vectorValues.data(), vectorLow.data(), vectorHigh.data());
+    ASSERT_EQ(vector, plain) << "round " << round;
+    ordered += plain;
+    EXPECT_EQ(vectorValues, plainValues) << "round " << round;
+    EXPECT_EQ(vectorLow, plainLow) << "round " << round;
+    EXPECT_EQ(vectorHigh, plainHigh) << "round " << round;
+  }
+  EXPECT_GT(ordered, 160u);
+  EXPECT_LT(ordered, 320u);
+}
+#endif
 
 }  // namespace
 }  // namespace tollix
