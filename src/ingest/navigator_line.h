@@ -33,8 +33,9 @@ inline constexpr size_t kNavigatorLoadReach = 128;
 // Where the fields of a line of the navigator's shape lie, found from where its commas are.
 struct NavigatorFields {
   size_t c2, c4, c5;               // the second, fourth and fifth comma (the third is c2 + 10)
-  size_t forumEnd;                 // the sixth comma, or the end of the line
+  size_t forumSize;                // up to the sixth comma, or the end of the line
   size_t baudDigits, minutesSize;  // the baud field's length, the minutes field's
+  size_t numberSizes;              // (baudDigits - 1) * 8 + minutesSize - 1, one of 64
 };
 
 // True, with the fields' places, when a line of `length` bytes (fewer than 64) whose bit k of
@@ -54,12 +55,14 @@ struct NavigatorFields {
   const size_t c3 = next();
   at.c4 = next();
   at.c5 = next();
-  at.forumEnd = static_cast<size_t>(std::countr_zero(rest | (uint64_t{1} << length)));
+  const auto forumEnd = static_cast<size_t>(std::countr_zero(rest | (uint64_t{1} << length)));
   // Sizes as unsigned differences, so that a comma that is missing or too soon fails them.
+  at.forumSize = forumEnd - at.c5 - 1;
   at.baudDigits = at.c2 - 11;
   at.minutesSize = at.c5 - at.c4 - 1;
+  at.numberSizes = (at.baudDigits - 1) * 8 + at.minutesSize - 1;
   return ((commas & 0x7FF) == 0x400) & (at.baudDigits - 1 < 8) & (c3 == at.c2 + 10) & (at.c4 > c3 + 1) &
-         (at.minutesSize - 3 <= 5) & (at.forumEnd > at.c5 + 1);
+         (at.minutesSize - 3 <= 5) & (forumEnd > at.c5 + 1);
 }
 
 // 1 when the date, time and forum fields open with neither blank nor NUL, the two bytes that
@@ -85,9 +88,10 @@ class NavigatorShapes {
     at.c2 = slot->c2;
     at.c4 = slot->c4;
     at.c5 = slot->c5;
-    at.forumEnd = slot->forumEnd;
+    at.forumSize = slot->forumSize;
     at.baudDigits = at.c2 - 11;
     at.minutesSize = at.c5 - at.c4 - 1;
+    at.numberSizes = slot->numberSizes;
     return slot->shaped != 0;
   }
 
@@ -97,7 +101,7 @@ class NavigatorShapes {
   static constexpr uint8_t kNoLength = 0xFF;
   struct Slot {
     uint64_t commas = 0;
-    uint8_t length = kNoLength, shaped = 0, c2 = 0, c4 = 0, c5 = 0, forumEnd = 0;
+    uint8_t length = kNoLength, shaped = 0, c2 = 0, c4 = 0, c5 = 0, forumSize = 0, numberSizes = 0;
     bool Holds(size_t lineLength, uint64_t lineCommas) const { return commas == lineCommas && length == lineLength; }
   };
   [[gnu::noinline]] static const Slot* Learn(Slot* pair, size_t length, uint64_t commas) {
@@ -111,7 +115,8 @@ class NavigatorShapes {
     slot.c2 = shaped ? static_cast<uint8_t>(at.c2) : 0;
     slot.c4 = shaped ? static_cast<uint8_t>(at.c4) : 0;
     slot.c5 = shaped ? static_cast<uint8_t>(at.c5) : 0;
-    slot.forumEnd = shaped ? static_cast<uint8_t>(at.forumEnd) : 0;
+    slot.forumSize = shaped ? static_cast<uint8_t>(at.forumSize) : 0;
+    slot.numberSizes = shaped ? static_cast<uint8_t>(at.numberSizes) : 0;
     return &slot;
   }
   Slot slots_[size_t{1} << kPairBits][2];
@@ -123,7 +128,7 @@ class NavigatorShapes {
 [[gnu::always_inline]] inline bool ReadNavigatorFields(const char* line, const NavigatorFields& at, NavigatorRecord& out) {
   using namespace line_words;
   if constexpr (std::endian::native != std::endian::little) return false;
-  const size_t c2 = at.c2, c5 = at.c5, forumEnd = at.forumEnd, baudDigits = at.baudDigits, minutesSize = at.minutesSize;
+  const size_t c2 = at.c2, c5 = at.c5, baudDigits = at.baudDigits, minutesSize = at.minutesSize;
 
   uint64_t flaws = 0;
   const uint64_t baud = DigitsValue(Word(line + 11), baudDigits, flaws);
@@ -141,7 +146,7 @@ class NavigatorShapes {
   const uint64_t time = Word(line + c2 + 2);
   out.timeAndBaud = (time & 0xFFFF) | ((time >> 8) & 0xFFFF0000u) | ((time >> 16) & 0xFFFF00000000u) | (baud << 48);
   out.minutes = static_cast<uint16_t>(minutes);
-  out.forum = ForumWord(Word(line + c5 + 1), forumEnd - c5 - 1);
+  out.forum = ForumWord(Word(line + c5 + 1), at.forumSize);
   return (NavigatorFieldsOpen(line, at) != 0) && flaws == 0;
 }
 

@@ -33,6 +33,7 @@ struct NumberLayout {
   alignas(16) std::array<uint8_t, 16> order;  // the byte each place takes; 0x80 for none
   alignas(16) std::array<uint8_t, 16> zeros;  // "0" where a place takes none
 };
+// At a line's numberSizes (navigator_line.h).
 inline constexpr size_t NumberLayoutAt(size_t baudDigits, size_t minutesSize) { return (baudDigits - 1) * 8 + (minutesSize - 1); }
 inline constexpr std::array<NumberLayout, 64> kNumberLayouts = [] {
   std::array<NumberLayout, 64> layouts{};
@@ -67,12 +68,11 @@ struct ShuffledFields {
                                                              unsigned char* record) {
     using line_words::Word;
     const VectorBytes* const k = Constants();
-    const size_t c2 = at.c2, c4 = at.c4, c5 = at.c5, forumEnd = at.forumEnd;
-    const size_t baudDigits = at.baudDigits, minutesSize = at.minutesSize;
+    const size_t c2 = at.c2, c4 = at.c4, c5 = at.c5;
     const unsigned shaped = NavigatorFieldsOpen(line, at) & static_cast<unsigned>(line[c5 - 2] == '.');
 
     // The baud's digits in the low half, the minutes' field in the high half, laid to the right.
-    const NumberLayout& layout = kNumberLayouts[NumberLayoutAt(baudDigits, minutesSize)];
+    const NumberLayout& layout = kNumberLayouts[at.numberSizes];
     __m128i digits = _mm_insert_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + 11)),
                                       static_cast<long long>(Word(line + c4 + 1)), 1);
     digits = _mm_or_si128(_mm_shuffle_epi8(digits, _mm_load_si128(reinterpret_cast<const __m128i*>(layout.order.data()))),
@@ -95,7 +95,7 @@ struct ShuffledFields {
 
     // The forum field's first eight bytes, blanks after its end, a to z upper-cased, "*" a blank.
     __m128i forum = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + c5 + 1));
-    const __m128i kept = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(forumEnd - c5 - 1)), Vector16(k->places));
+    const __m128i kept = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(at.forumSize)), Vector16(k->places));
     forum = _mm_blendv_epi8(Vector16(k->blanks), forum, kept);
     const __m128i lower = _mm_cmpgt_epi8(Vector16(k->aboveLowerZ), _mm_add_epi8(forum, Vector16(k->fromLowerA)));
     forum = _mm_sub_epi8(forum, _mm_and_si128(lower, Vector16(k->caseBit)));

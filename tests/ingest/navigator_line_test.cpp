@@ -162,7 +162,8 @@ TEST(NavigatorLine, KeptShapesGiveThePlacesThatFindingThemGives) {
       EXPECT_EQ(got.c2, expected.c2);
       EXPECT_EQ(got.c4, expected.c4);
       EXPECT_EQ(got.c5, expected.c5);
-      EXPECT_EQ(got.forumEnd, expected.forumEnd);
+      EXPECT_EQ(got.forumSize, expected.forumSize);
+      EXPECT_EQ(got.numberSizes, expected.numberSizes);
       EXPECT_EQ(got.baudDigits, expected.baudDigits);
       EXPECT_EQ(got.minutesSize, expected.minutesSize);
     }
