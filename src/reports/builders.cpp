@@ -80,8 +80,9 @@ Report ForumReport(const ReportSources& sources, const ReportRequest& request) {
 }
 
 // Adds every record to the line `lineOf` gives it (0: the totals alone), in runs of one forum
-// (for the prices) and one key, the part of the date that the line depends on; the sort by forum
-// and date makes the runs long. One test a record ends a run, and the line is found once a run.
+// (for the prices) and one key, the part of the date that the line depends on (keyOf, whose
+// SameAs(key) tests that a record has that key); the sort by forum and date makes the runs long.
+// One test a record ends a run, and the line is found once a run.
 template <typename KeyOf, typename LineOf>
 void AddMonthRecords(const ReportSources& sources, ReportLines& lines, KeyOf keyOf, LineOf lineOf) {
   const RecordRange records = StoredRecords(sources.store);
@@ -95,11 +96,12 @@ void AddMonthRecords(const ReportSources& sources, ReportLines& lines, KeyOf key
       pricedName = name;
     }
     const int line = lineOf(*at);
+    const auto sameKey = keyOf.SameAs(key);
     UsageRun run;
     do {
       run.Add(*at, prices.baud1);
       ++at;
-    } while (at != records.last && ((NameWord(*at) ^ name) | (static_cast<uint64_t>(keyOf(*at)) ^ key)) == 0);
+    } while (at != records.last && NameWord(*at) == name && sameKey(*at));
     run.AddTo(lines, line, prices);
   }
 }
@@ -111,6 +113,14 @@ uint64_t DateBytes(const UsageRecord& record, size_t at) {
   std::memcpy(&bytes, &record.dateText[at], Length);
   return bytes;
 }
+
+// A record's month digits as its key, and the test that a record has a given one.
+struct MonthKey {
+  uint64_t operator()(const UsageRecord& record) const { return DateBytes<2>(record, kMonthAt); }
+  auto SameAs(uint64_t key) const {
+    return [key](const UsageRecord& record) { return DateBytes<2>(record, kMonthAt) == key; };
+  }
+};
 
 // The earliest and the latest date text of eight digits in the store; false when there is none.
 bool DatedRange(const UsageStore& store, DayText& earliest, DayText& latest) {
@@ -197,7 +207,7 @@ Report BuildForumsForCycle(const ReportSources& sources, int month, int cycleDay
 Report BuildMonthsForYear(const ReportSources& sources) {
   Report report = BlankReport(sources, {.kind = ReportKind::MonthsForYear});
   AddMonthRecords(
-      sources, report.lines, [](const UsageRecord& record) { return DateBytes<2>(record, kMonthAt); },
+      sources, report.lines, MonthKey{},
       [](const UsageRecord& record) {
         // A date without a month from 1 to 12 belongs to no line but still counts in the totals.
         const int number = ReadWholeNumber(std::string_view(&record.dateText[kMonthAt], 2));

@@ -2,6 +2,7 @@
 // listing share, a small predicate for each kind of period.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -71,8 +72,42 @@ class CycleKey {
   // The key of the days of `month` from the cycle day on (later) or before it.
   uint32_t Of(int month, bool later) const { return ((Digits(month) << 16 | (later ? dayKey_ : 0)) - dayKey_) >> 16; }
 
+  // Whether a record's key is `key`, by a test cheaper than the key: a key of a cycle follows the
+  // month and day digits in their order, so that its dates are the dates of eight digits whose
+  // month and day lie in one span.
+  class Same {
+   public:
+    bool operator()(const UsageRecord& record) const {
+      uint64_t word;
+      std::memcpy(&word, record.dateText.data(), sizeof word);
+      const auto monthDay = static_cast<uint32_t>(KeyWord(record.dateText));
+      const bool digits = DigitFlaws(word) == 0;
+      if (none_) return !(digits && monthDay - kMonthsFrom <= kMonthsTo - kMonthsFrom);
+      return digits && monthDay - from_ <= span_;
+    }
+
+   private:
+    friend class CycleKey;
+    bool none_ = true;
+    uint32_t from_ = 0, span_ = 0;
+  };
+  Same SameAs(uint32_t key) const {
+    Same same;
+    if (key == kNoCycle) return same;
+    // The month and day digits whose key is `key`, within the months 01 to 12.
+    const uint32_t from = std::max((key << 16) + dayKey_, kMonthsFrom);
+    const uint32_t to = std::min((key << 16) + dayKey_ + 0xFFFF, kMonthsTo);
+    same.none_ = false;
+    same.from_ = from;
+    same.span_ = to - from;
+    return same;
+  }
+
  private:
   static constexpr uint32_t kFirstMonth = 0x3031, kLastMonth = 0x3132;  // "01" and "12"
+  // The month and day digits of the first and last days of those months, and every two digits
+  // between.
+  static constexpr uint32_t kMonthsFrom = kFirstMonth << 16, kMonthsTo = kLastMonth << 16 | 0xFFFF;
   // Two digits' bytes as one number, the first the higher: they compare as the numbers do.
   static uint32_t Digits(int value) {
     return (static_cast<uint32_t>('0' + value / 10 % 10) << 8) | static_cast<uint32_t>('0' + value % 10);

@@ -191,7 +191,8 @@ TEST(SettledRequest, OpenSidesOfAPeriod) {
   }
 }
 
-// Dates of one key are of one cycle, and cycle `month` takes the dates of that cycle: for every
+// Dates of one key are of one cycle, the test of a key takes the dates of that key, and cycle
+// `month` takes the dates of that cycle: for every
 // month and day from 00 to 99 of two years, months 00 and 13 among them, and texts that are not
 // eight digits.
 TEST(CycleKey, DatesOfOneKeyAreOfOneCycle) {
@@ -217,6 +218,14 @@ TEST(CycleKey, DatesOfOneKeyAreOfOneCycle) {
       EXPECT_EQ(known->second, cycle) << date;
       for (int month = 1; month <= 12; ++month) {
         EXPECT_EQ(TakeCycle(month, cycleDay)(record), cycle == month) << date << " for cycle " << month;
+      }
+    }
+    // The cheaper test of a key holds for exactly the dates of that key.
+    for (const auto& [known, cycle] : cycleOfKey) {
+      const CycleKey::Same same = key.SameAs(known);
+      for (const std::string& date : dates) {
+        const UsageRecord record = Dated(date.c_str());
+        EXPECT_EQ(same(record), key(record) == known) << date << " for the key of cycle " << cycle;
       }
     }
   }
