@@ -77,6 +77,10 @@ constexpr size_t kTimeAt = offsetof(UsageRecord, timeText);
 // through memory).
 uint64_t DateOrder(const UsageRecord& record) { return __builtin_bswap64(BytesWord(record, kDateAt)); }
 uint64_t TimeOrder(const UsageRecord& record) { return __builtin_bswap64(BytesWord(record, kTimeAt - 2)) & 0xFFFFFFFFFFFFu; }
+// The year and month bytes of the date text, as they are; and the day and time texts' eight
+// bytes that follow them, as a number that compares as they do.
+uint64_t MonthBytes(const UsageRecord& record) { return BytesWord(record, kDateAt) & 0xFFFFFFFFFFFFu; }
+uint64_t DayTimeOrder(const UsageRecord& record) { return __builtin_bswap64(BytesWord(record, kDateAt + 6)); }
 
 // Sorts the words by their bits low to low + bits - 1, stably, least significant digit first,
 // with spare as room of the same size. Returns whichever of the two holds the result.
@@ -262,45 +266,43 @@ struct FirstReading {
 // False, with the reading unfinished, when a forum number does not fit Number.
 template <typename Number>
 bool ReadRecords(const UsageRecord* records, size_t count, Number* forumOf, FirstReading& reading) {
-  // The date and the time as two numbers, which compare as the texts do; no text is below all
-  // zeros. A new month opens a run, the first record too.
+  // Within one month (a run; a new month opens one, the first record too) the day and time
+  // compare as their texts do as one number; across months the date and the time are compared,
+  // as two numbers. No text is below all zeros.
   bool ordered = true, monthsAscend = true, runOrdered = true;
-  uint64_t lastDate = 0, lastTime = 0;
-  uint64_t month = ~uint64_t{0};
-  const auto inOrder = [&](uint64_t date, uint64_t time) {
-    return (date > lastDate) | ((date == lastDate) & (time >= lastTime));
-  };
+  uint64_t month = ~uint64_t{0};  // the year and month bytes of the run
+  uint64_t lastDayTime = 0;
   for (size_t i = 0; i < count;) {
     // A record that opens a month or whose forum has no number yet (the first record does both).
     {
-      const uint64_t date = DateOrder(records[i]), time = TimeOrder(records[i]);
-      if (const uint64_t recordMonth = date >> 16; recordMonth != month) {
-        // The first run ascends from nothing.
-        monthsAscend &= i == 0 || recordMonth > month;
-        ordered &= inOrder(date, time) & runOrdered;
-        if (!reading.runs.empty()) reading.runs.back().ordered = runOrdered;
+      const uint64_t dayTime = DayTimeOrder(records[i]);
+      if (const uint64_t recordMonth = MonthBytes(records[i]); recordMonth != month) {
+        if (i > 0) {
+          const uint64_t date = DateOrder(records[i]), lastDate = DateOrder(records[i - 1]);
+          monthsAscend &= (date >> 16) > (lastDate >> 16);
+          ordered &= (date > lastDate) | ((date == lastDate) & (TimeOrder(records[i]) >= TimeOrder(records[i - 1])));
+          ordered &= runOrdered;
+          reading.runs.back().ordered = runOrdered;
+        }
         reading.runs.push_back({i, true});
         runOrdered = true;
         month = recordMonth;
       } else {
-        runOrdered &= inOrder(date, time);
+        runOrdered &= dayTime >= lastDayTime;
       }
       forumOf[i] = static_cast<Number>(reading.forums.Count(NameWord(records[i])));
-      lastDate = date;
-      lastTime = time;
+      lastDayTime = dayTime;
       ++i;
     }
     // Then the month's records of forums already numbered, by a loop that calls nothing, so that
     // what it reads stays in registers.
     const ForumNumbers::Finder numbered = reading.forums.Numbered();
     for (uint32_t forum; i < count; ++i) {
-      const uint64_t date = DateOrder(records[i]);
-      if ((date >> 16) != month || !numbered.Find(NameWord(records[i]), forum)) break;
-      const uint64_t time = TimeOrder(records[i]);
-      runOrdered &= inOrder(date, time);
+      if (MonthBytes(records[i]) != month || !numbered.Find(NameWord(records[i]), forum)) break;
+      const uint64_t dayTime = DayTimeOrder(records[i]);
+      runOrdered &= dayTime >= lastDayTime;
       forumOf[i] = static_cast<Number>(forum);
-      lastDate = date;
-      lastTime = time;
+      lastDayTime = dayTime;
     }
   }
   // The highest number is one below the count of names.
