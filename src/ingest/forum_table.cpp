@@ -36,12 +36,13 @@ void BuildForumTable(IngestState& ingest, LoadNotices& notices) {
   if (records == 0) return;
   table.names[2] = store.records[1].forumName;
   table.count = 2;
+  uint64_t lastName = NameWord(store.records[1]);
   uint64_t lastWord = KeyWord(table.names[2]);
   for (size_t r = 2; r <= records; ++r) {
     const Name8& name = store.records[r].forumName;
     // One word compare a record: most records continue the last entry's forum.
+    if (NameWord(store.records[r]) == lastName) continue;
     const uint64_t word = KeyWord(name);
-    if (word == lastWord) continue;
     // In sorted records a name that differs from the last entry is greater than every entry,
     // so it is new; any other order falls back on the straight search.
     const bool afterLast = table.ascending && lastWord < word;
@@ -53,6 +54,7 @@ void BuildForumTable(IngestState& ingest, LoadNotices& notices) {
     if (!afterLast) table.ascending = false;
     ++table.count;
     table.names[static_cast<size_t>(table.count)] = name;
+    lastName = NameWord(store.records[r]);
     lastWord = word;
   }
 }

@@ -45,17 +45,21 @@ void MoveIntoOrder(UsageRecord* records, Index* sourceOf, size_t count) {
       ahead = sourceOf[ahead];
     }
     const UsageRecord held = records[i];
+    // The place to fill, and its record (the one just moved from there).
     size_t at = i;
+    UsageRecord* to = &records[i];
     while (from != i) {
       const size_t next = sourceOf[from];
       fetch(ahead);
       ahead = sourceOf[ahead];
-      records[at] = records[from];
+      UsageRecord* const source = &records[from];
+      *to = *source;
       sourceOf[at] = static_cast<Index>(at);
       at = from;
+      to = source;
       from = next;
     }
-    records[at] = held;
+    *to = held;
     sourceOf[at] = static_cast<Index>(at);
   }
 }
