@@ -210,7 +210,11 @@ Report BuildMonthsForYear(const ReportSources& sources) {
       sources, report.lines, MonthKey{},
       [](const UsageRecord& record) {
         // A date without a month from 1 to 12 belongs to no line but still counts in the totals.
-        const int number = ReadWholeNumber(std::string_view(&record.dateText[kMonthAt], 2));
+        // Two digits, as nearly every date has, are read here; any other text as numbers are.
+        const char tens = record.dateText[kMonthAt], ones = record.dateText[kMonthAt + 1];
+        const bool digits = tens >= '0' && tens <= '9' && ones >= '0' && ones <= '9';
+        const int number = digits ? (tens - '0') * 10 + (ones - '0')
+                                  : ReadWholeNumber(std::string_view(&record.dateText[kMonthAt], 2));
         return number >= 1 && number <= kMonthCount ? number : 0;
       });
   NameReportLines(report, sources.forums, sources.monthNames);
