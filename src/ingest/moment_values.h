@@ -114,7 +114,7 @@ inline bool MonthValuesSse2(const UsageRecord* run, size_t count, uint32_t* valu
   const auto allThrees = [&](__m128i bits) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bits, highHalves), threes)) == 0xFFFF;
   };
-  const bool digitsOnly = allThrees(anyBits) & allThrees(allBits) & allThrees(anyBitsUp) & allThrees(allBitsUp);
+  const bool digitsOnly = allThrees(anyBits) && allThrees(allBits) && allThrees(anyBitsUp) && allThrees(allBitsUp);
   return digitsOnly && (_mm_movemask_epi8(sums) & 0x5555) == 0;
 }
 #endif

@@ -76,8 +76,8 @@ TEST(RecordArray, AssignsCopiesAndMovesWholeRecords) {
   EXPECT_TRUE(records.empty());
 }
 
-// The bytes of the array's pages that are resident.
-size_t ResidentBytes(const RecordArray& records) {
+// The bytes of the array's pages that are resident (unused where the sanitizer skips the test).
+[[maybe_unused]] size_t ResidentBytes(const RecordArray& records) {
   const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
   const auto from = reinterpret_cast<uintptr_t>(records.data()) & ~(page - 1);
   const auto to = reinterpret_cast<uintptr_t>(records.data() + records.size());
