@@ -35,8 +35,11 @@ struct NavigatorFields {
   size_t c2, c4, c5;               // the second, fourth and fifth comma (the third is c2 + 10)
   size_t forumSize;                // up to the sixth comma, or the end of the line
   size_t baudDigits, minutesSize;  // the baud field's length, the minutes field's
-  size_t numberSizes;              // (baudDigits - 1) * 8 + minutesSize - 1, one of 64
+  size_t numberSizes;              // NumberSizes(baudDigits, minutesSize)
 };
+
+// The baud's and the minutes' sizes (1 to 8 each) together, as one of 64.
+inline constexpr size_t NumberSizes(size_t baudDigits, size_t minutesSize) { return (baudDigits - 1) * 8 + (minutesSize - 1); }
 
 // True, with the fields' places, when a line of `length` bytes (fewer than 64) whose bit k of
 // `commas` is set where its byte k is a comma has the navigator's commas and field sizes: a date
@@ -60,7 +63,7 @@ struct NavigatorFields {
   at.forumSize = forumEnd - at.c5 - 1;
   at.baudDigits = at.c2 - 11;
   at.minutesSize = at.c5 - at.c4 - 1;
-  at.numberSizes = (at.baudDigits - 1) * 8 + at.minutesSize - 1;
+  at.numberSizes = NumberSizes(at.baudDigits, at.minutesSize);
   return ((commas & 0x7FF) == 0x400) & (at.baudDigits - 1 < 8) & (c3 == at.c2 + 10) & (at.c4 > c3 + 1) &
          (at.minutesSize - 3 <= 5) & (forumEnd > at.c5 + 1);
 }
@@ -108,15 +111,16 @@ class NavigatorShapes {
     Slot& slot = pair[0].length != kNoLength ? pair[1] : pair[0];
     NavigatorFields at{};
     const bool shaped = FindNavigatorFields(length, commas, at);
+    // The places of a line of another shape are never used (and may be 64).
+    if (!shaped) at = NavigatorFields{};
     slot.commas = commas;
     slot.length = static_cast<uint8_t>(length);
     slot.shaped = shaped ? 1 : 0;
-    // The places of a line of another shape are never used (and may be 64).
-    slot.c2 = shaped ? static_cast<uint8_t>(at.c2) : 0;
-    slot.c4 = shaped ? static_cast<uint8_t>(at.c4) : 0;
-    slot.c5 = shaped ? static_cast<uint8_t>(at.c5) : 0;
-    slot.forumSize = shaped ? static_cast<uint8_t>(at.forumSize) : 0;
-    slot.numberSizes = shaped ? static_cast<uint8_t>(at.numberSizes) : 0;
+    slot.c2 = static_cast<uint8_t>(at.c2);
+    slot.c4 = static_cast<uint8_t>(at.c4);
+    slot.c5 = static_cast<uint8_t>(at.c5);
+    slot.forumSize = static_cast<uint8_t>(at.forumSize);
+    slot.numberSizes = static_cast<uint8_t>(at.numberSizes);
     return &slot;
   }
   Slot slots_[size_t{1} << kPairBits][2];

@@ -33,13 +33,11 @@ struct NumberLayout {
   alignas(16) std::array<uint8_t, 16> order;  // the byte each place takes; 0x80 for none
   alignas(16) std::array<uint8_t, 16> zeros;  // "0" where a place takes none
 };
-// At a line's numberSizes (navigator_line.h).
-inline constexpr size_t NumberLayoutAt(size_t baudDigits, size_t minutesSize) { return (baudDigits - 1) * 8 + (minutesSize - 1); }
 inline constexpr std::array<NumberLayout, 64> kNumberLayouts = [] {
   std::array<NumberLayout, 64> layouts{};
   for (size_t n = 1; n <= 8; ++n) {
     for (size_t m = 1; m <= 8; ++m) {
-      NumberLayout& layout = layouts[NumberLayoutAt(n, m)];
+      NumberLayout& layout = layouts[NumberSizes(n, m)];
       layout.order.fill(0x80);
       layout.zeros.fill('0');
       // The baud, from the low half.

@@ -84,7 +84,7 @@ uint64_t TimeOrder(const UsageRecord& record) { return __builtin_bswap64(BytesWo
 // The year and month bytes of the date text, as they are; and the day and time texts' eight
 // bytes that follow them, as a number that compares as they do.
 uint64_t MonthBytes(const UsageRecord& record) { return BytesWord(record, kDateAt) & 0xFFFFFFFFFFFFu; }
-uint64_t DayTimeOrder(const UsageRecord& record) { return __builtin_bswap64(BytesWord(record, kDateAt + 6)); }
+uint64_t DayTimeOrder(const UsageRecord& record) { return __builtin_bswap64(moment_values::DayAndTimeDigits(record)); }
 
 // Sorts the words by their bits low to low + bits - 1, stably, least significant digit first,
 // with spare as room of the same size. Returns whichever of the two holds the result.
@@ -332,10 +332,10 @@ void SortRead(UsageRecord* records, size_t count, const Number* forumOf, uint16_
   uint32_t* const next = nextOf.data();
   // Each place is given the record that goes there (sourceOf): a scatter of independent writes,
   // where giving each record its place and then inverting that would be a chain of dependent
-  // loads.
-  // The next `size` records in the order of date and time, the k-th recordAt(k). Two halves at
-  // once, the second's places counted on from where the first's end: one record does not wait
-  // for the other's place to be written, as the next record does for the one before it.
+  // loads. scatter takes the next `size` records in the order of date and time, the k-th
+  // recordAt(k), two halves at once, the second's places counted on from where the first's end:
+  // one record does not wait for the other's place to be written, as the next record does for
+  // the one before it.
   std::vector<uint32_t> later(nextOf.size());
   const auto scatter = [&](size_t size, auto recordAt) {
     const size_t half = size / 2;

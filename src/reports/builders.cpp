@@ -213,7 +213,7 @@ Report BuildMonthsForYear(const ReportSources& sources) {
         // Two digits, as nearly every date has, are read here; any other text as numbers are.
         const char tens = record.dateText[kMonthAt], ones = record.dateText[kMonthAt + 1];
         const bool digits = tens >= '0' && tens <= '9' && ones >= '0' && ones <= '9';
-        const int number = digits ? (tens - '0') * 10 + (ones - '0')
+        const int number = digits ? selection::DigitPair(record.dateText, kMonthAt)
                                   : ReadWholeNumber(std::string_view(&record.dateText[kMonthAt], 2));
         return number >= 1 && number <= kMonthCount ? number : 0;
       });
