@@ -6,7 +6,9 @@ within each month. On the same two sets of logs it then times whole processes, a
 `taskset -c K` to one processor and taking turns run by run: tollix-headless (load, the yearly
 forum report, quit), bench/forum_sums.awk (the one-line awk program that sums minutes and cost
 per forum), bench/forum_totals.awk (a faithful port of the program's rules) and bench/floor.c
-(read the twelve logs 4,096 bytes at a time and count line ends: what any program must spend).
+(read the twelve logs 4,096 bytes at a time and count line ends: what any program must spend),
+and the same floor that first makes the pages of a store as large as the program's (reported
+beside the floor, with no target: what those pages alone cost on the machine).
 Each run's wall time and processor time (user + system, from wait4) are taken; tollix-headless
 is also run free to use every processor, to see that it spends nothing on others. It checks that
 the program and both awk programs give the same totals, and measures the peak memory of
@@ -56,7 +58,7 @@ def build(build_dir, jobs):
     run(["cmake", "-S", ROOT, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release", "-DTOLLIX_BENCH=ON",
          "-DTOLLIX_TESTS=OFF"], stdout=subprocess.DEVNULL)
     run(["cmake", "--build", build_dir, "-j", str(jobs), "--target", "tollix_bench", "tollix-headless",
-         "tollix-make-logs", "tollix", "tollix-floor"])
+         "tollix-make-logs", "tollix", "tollix-floor", "tollix-floor-store"])
 
 
 def run_suite(bench, repetitions):
@@ -170,6 +172,8 @@ def main():
     for program in RATIO_TARGETS:
         programs[program] = [awk, "-f", str(BENCH / program)] + LOG_NAMES
     programs["floor"] = [str(build_dir / "bench" / "tollix-floor")]
+    programs["floor with the store's pages"] = [str(build_dir / "bench" / "tollix-floor-store")]
+    floors = ("floor", "floor with the store's pages")
     agree = {}
     peaks = {}
     with tempfile.TemporaryDirectory(prefix="tollix-side-by-side-") as scratch:
@@ -187,7 +191,7 @@ def main():
         for kind in KINDS:
             output = {name: subprocess.run(argv[:1] + (["--totals"] if name == "tollix-headless" else []) + argv[1:],
                                            cwd=logs[kind], env=env, stdout=subprocess.PIPE, check=True).stdout.decode()
-                      for name, argv in programs.items() if name != "floor"}
+                      for name, argv in programs.items() if name not in floors}
             agree[kind] = (output["forum_totals.awk"] == output["tollix-headless"]
                            and sums_agree(output["tollix-headless"], output["forum_sums.awk"]))
             if not agree[kind]:
@@ -211,9 +215,12 @@ def main():
         """Run-by-run ratios for min and max, the ratio of the medians in the middle."""
         paired = [a / b for a, b in zip(numerators, denominators)]
         ratio = statistics.median(numerators) / statistics.median(denominators)
+        figure = f"{min(paired):.2f}x / {ratio:.2f}x / {max(paired):.2f}x"
+        if target is None:  # reported only
+            row(label, figure)
+            return
         met = ratio >= target if at_least else ratio <= target
-        row(label, f"{min(paired):.2f}x / {ratio:.2f}x / {max(paired):.2f}x",
-            f"{'>=' if at_least else '<='} {target:g}x", met)
+        row(label, figure, f"{'>=' if at_least else '<='} {target:g}x", met)
 
     for name, values in suite.items():
         builder = name.startswith("BM_Build")
@@ -231,6 +238,10 @@ def main():
             floor = times[f"{kind}|floor"][measure]
             row(f"{kind}: floor, {what}", spread(floor, show_time))
             ratio_row(f"{kind}: program / floor, {what}", ours[measure], floor, FLOOR_TARGET, False)
+            paged = times[f"{kind}|floor with the store's pages"][measure]
+            row(f"{kind}: floor with the store's pages, {what}", spread(paged, show_time))
+            ratio_row(f"{kind}: floor with the store's pages / floor, {what}", paged, floor, None, False)
+            ratio_row(f"{kind}: program / floor with the store's pages, {what}", ours[measure], paged, None, False)
         unpinned = free[kind]
         row(f"{kind}: tollix-headless on every processor, wall time", spread(unpinned["wall"], show_time))
         row(f"{kind}: tollix-headless on every processor, processor time", spread(unpinned["cpu"], show_time))
@@ -249,7 +260,7 @@ def main():
     if awk_note:
         print(awk_note + ".")
     print("Figures are min / median / max; a target is met by the median. Whole processes were timed by")
-    print(f"turns (the program, each awk program, the floor) from posix_spawn to wait4, all on processor {processor};")
+    print(f"turns (the program, each awk program, both floors) from posix_spawn to wait4, all on processor {processor};")
     print("processor time is the child's user + system time. A ratio's min and max are those of the")
     print("run-by-run ratios, its middle figure the ratio of the medians.")
     width = max(len(r[0]) for r in rows)
