@@ -122,6 +122,14 @@ std::vector<SortCase> SortCases() {
           t = anyTime();
         }));
   }
+  // Records that share a forum and a day, a few or many, with times that tie.
+  for (const uint32_t forums : {2u, 12u}) {
+    add("months in order, shuffled, records sharing a forum and a day", MakeStore(4000, [&, forums](size_t i, auto& f, auto& d, auto& t) {
+          f = Name(below(forums));
+          d = date(static_cast<uint32_t>(1 + i / 1000), below(2) ? 31 : below(3));
+          t = Digits(below(2) * 23, 2) + Digits(below(3) * 29, 2) + Digits(below(2) * 59, 2);
+        }));
+  }
   add("months in reverse order", MakeStore(3000, [&](size_t i, auto& f, auto& d, auto& t) {
         f = Name(below(20));
         d = date(static_cast<uint32_t>(12 - i / 250), 1 + below(28));
