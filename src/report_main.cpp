@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include "base/escaped_text.h"
-#include "export/report_load.h"
-#include "export/report_options.h"
-#include "export/report_run.h"
+#include "tollix_report/report_load.h"
+#include "tollix_report/report_options.h"
+#include "tollix_report/report_run.h"
 #include "platform/locale.h"
 #include "platform/system.h"
 

@@ -40,7 +40,7 @@ constexpr std::array<FolderRule, 10> kFolderRules = {{
     {"config", {"console", "platform", "model", "program"}},
     {"ingest", {"console", "platform", "model", "program"}},
     {"reports", {"console", "platform", "model", "program"}},
-    {"export", {"console", "platform", "model", "program", "config", "ingest", "reports"}},
+    {"tollix_report", {"console", "platform", "model", "program", "config", "ingest", "reports"}},
     {"app", {"console", "platform", "model", "program", "config", "ingest", "reports"}},
 }};
 
@@ -73,8 +73,9 @@ std::string ForbiddenInclude(std::string_view file, std::string_view included) {
       tested != "app" && tested != "tools") {
     return "only main.cpp, tools/ and the tests of app/ include app/";
   }
-  if (to == "export" && SourceFolder(file) != "export" && file != "src/report_main.cpp" && tested != "export") {
-    return "only report_main.cpp and the tests of export/ include export/";
+  if (to == "tollix_report" && SourceFolder(file) != "tollix_report" && file != "src/report_main.cpp" &&
+      tested != "tollix_report") {
+    return "only report_main.cpp and the tests of tollix_report/ include tollix_report/";
   }
   if (!StartsWith(file, "src/")) return {};
 

@@ -36,11 +36,11 @@ TEST(IncludeRule, WhatEachFolderMayInclude) {
       {"tools/headless.cpp", "src/app/startup.h", true},
       {"tests/app/startup_test.cpp", "src/app/startup.h", true},
       {"tests/config/setup_file_test.cpp", "src/app/startup.h", false},
-      {"src/report_main.cpp", "src/export/formats.h", true},
-      {"src/app/startup.cpp", "src/export/formats.h", false},
-      {"tests/export/formats_test.cpp", "src/export/formats.h", true},
-      {"src/export/formats.cpp", "src/reports/builders.h", true},
-      {"src/export/formats.cpp", "src/app/startup.h", false},
+      {"src/report_main.cpp", "src/tollix_report/formats.h", true},
+      {"src/app/startup.cpp", "src/tollix_report/formats.h", false},
+      {"tests/tollix_report/formats_test.cpp", "src/tollix_report/formats.h", true},
+      {"src/tollix_report/formats.cpp", "src/reports/builders.h", true},
+      {"src/tollix_report/formats.cpp", "src/app/startup.h", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ForbiddenInclude(c.file, c.included).empty(), c.allowed) << c.file << " includes " << c.included;

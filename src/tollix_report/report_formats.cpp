@@ -1,0 +1,52 @@
+// The table of tollix-report's formats.
+#include "tollix_report/report_formats.h"
+
+#include <vector>
+
+namespace tollix {
+
+// Each writer is defined in its format's own file.
+std::string TextReport(const FormatInput& input);
+std::string PrintReportBytes(const FormatInput& input);
+std::string CsvReport(const FormatInput& input);
+std::string JsonReport(const FormatInput& input);
+std::string ChartReport(const FormatInput& input);
+std::string TextRecords(const FormatInput& input);
+std::string CsvRecords(const FormatInput& input);
+std::string JsonRecords(const FormatInput& input);
+
+namespace {
+
+constexpr ReportFormat kFormats[] = {
+    {"text", "the report as on the screen (the default)", TextReport, TextRecords},
+    {"print", "the bytes TOLLIX prints to TOLLIX.PRN, for lp", PrintReportBytes, nullptr},
+    {"csv", "one row a line, the totals row last", CsvReport, CsvRecords},
+    {"json", "one object: period, setup, lines, totals", JsonReport, JsonRecords},
+    {"chart", "a bar of the dollars of each line", ChartReport, nullptr},
+};
+
+}  // namespace
+
+std::span<const ReportFormat> ReportFormats() { return kFormats; }
+
+const ReportFormat* FindReportFormat(std::string_view name) {
+  for (const ReportFormat& format : kFormats) {
+    if (format.name == name) return &format;
+  }
+  return nullptr;
+}
+
+std::string FormatNames(bool records) {
+  std::vector<std::string_view> names;
+  for (const ReportFormat& format : kFormats) {
+    if (!records || format.writeRecords != nullptr) names.push_back(format.name);
+  }
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
+}  // namespace tollix

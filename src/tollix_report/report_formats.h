@@ -1,0 +1,55 @@
+// The formats of tollix-report: one row each in one table, each written by a file of its own.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/ingest_state.h"
+#include "model/report.h"
+#include "model/setup.h"
+#include "tollix_report/report_limit.h"
+#include "program/program_state.h"
+#include "reports/record_listing.h"
+
+namespace tollix {
+
+// The chart's room: the columns a chart line may fill, and bars of eighth blocks (UTF-8) or "#".
+struct ChartLook {
+  int width = 80;
+  bool utf8 = false;
+};
+
+// Everything a format writes from: the report, the heading texts, the setup it was priced at,
+// what the load found, and the choices of the command line.
+struct FormatInput {
+  const Report& report;
+  const ShellTexts& texts;
+  const SetupState& setup;
+  const UsageStore& store;
+  bool limitReached = false;  // the store was full before the last log was read to its end
+  ChartLook look;
+  bool zeros = false;                // --zeros: also the lines without minutes (ShownLines)
+  const LimitCheck* limit = nullptr;  // --limit: the limit and the lines over it
+  std::span<const ListedRecord> records{};  // `records`: the listing of the report's period
+};
+
+using FormatWriter = std::string (*)(const FormatInput&);
+
+// A format writes the reports, and the record listing where it has a writer for it.
+struct ReportFormat {
+  std::string_view name;     // as -f takes it
+  std::string_view summary;  // one line of --help
+  FormatWriter write;
+  FormatWriter writeRecords;  // nullptr: the format has no record listing
+};
+
+// Every format, the default (text) first.
+std::span<const ReportFormat> ReportFormats();
+// The format of that name, or nullptr.
+const ReportFormat* FindReportFormat(std::string_view name);
+// The names as a message lists them: "text, print, csv, json or chart"; with `records`, those
+// that list records: "text, csv or json".
+std::string FormatNames(bool records = false);
+
+}  // namespace tollix

@@ -1,0 +1,367 @@
+// Reading tollix-report's command line: getopt_long for the options, then the command words, then
+// what the two say together.
+#include "tollix_report/report_options.h"
+
+#include <algorithm>
+#include <cstring>
+#include <getopt.h>
+#include <iterator>
+#include <string_view>
+
+#include "tollix_report/option_values.h"
+
+namespace tollix {
+
+namespace {
+
+enum LongOnly {
+  kFromOption = 256, kToOption, kVersionOption, kCycleDayOption, kLimitOption, kZerosOption, kForumOption,
+  kBaud1Option, kBaud2Option, kRate1Option, kRate2Option, kFreeOption, kNoFreeOption, kQuietOption
+};
+
+constexpr option kLongOptions[] = {
+    {"directory", required_argument, nullptr, 'C'},
+    {"format", required_argument, nullptr, 'f'},
+    {"from", required_argument, nullptr, kFromOption},
+    {"to", required_argument, nullptr, kToOption},
+    {"cycle-day", required_argument, nullptr, kCycleDayOption},
+    {"limit", required_argument, nullptr, kLimitOption},
+    {"zeros", no_argument, nullptr, kZerosOption},
+    {"forum", required_argument, nullptr, kForumOption},
+    {"baud1", required_argument, nullptr, kBaud1Option},
+    {"baud2", required_argument, nullptr, kBaud2Option},
+    {"rate1", required_argument, nullptr, kRate1Option},
+    {"rate2", required_argument, nullptr, kRate2Option},
+    {"free", required_argument, nullptr, kFreeOption},
+    {"no-free", no_argument, nullptr, kNoFreeOption},
+    {"quiet", no_argument, nullptr, kQuietOption},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersionOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+struct CommandName {
+  std::string_view name;
+  ReportCommand command;
+};
+constexpr CommandName kCommands[] = {{"forums", ReportCommand::Forums},
+                                     {"months", ReportCommand::Months},
+                                     {"records", ReportCommand::Records},
+                                     {"check", ReportCommand::Check}};
+
+// The commands each option goes with; any other command with it is a wrong command line.
+constexpr unsigned Bit(ReportCommand command) { return 1u << static_cast<unsigned>(command); }
+constexpr unsigned kReports = Bit(ReportCommand::Forums) | Bit(ReportCommand::Months) | Bit(ReportCommand::Records);
+struct OptionRule {
+  int code;
+  unsigned commands;
+};
+constexpr OptionRule kOptionRules[] = {
+    {'f', kReports},
+    {kFromOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Records)},
+    {kToOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Records)},
+    {kCycleDayOption, kReports},
+    {kLimitOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Months)},
+    {kZerosOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Months)},
+    {kForumOption, Bit(ReportCommand::Records)},
+    {kBaud1Option, kReports},
+    {kBaud2Option, kReports},
+    {kRate1Option, kReports},
+    {kRate2Option, kReports},
+    {kFreeOption, kReports},
+    {kNoFreeOption, kReports},
+    {kQuietOption, Bit(ReportCommand::Check)},
+};
+
+constexpr std::string_view kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr int kHighestCycleDay = 28;  // every month has the days before it
+
+constexpr const char* kUsage =
+    "usage: tollix-report [OPTION]... forums [MONTH [DAY]]\n"
+    "       tollix-report [OPTION]... forums [--from=DAY] [--to=DAY]\n"
+    "       tollix-report [OPTION]... months\n"
+    "       tollix-report [OPTION]... records [MONTH [DAY] | --from=DAY --to=DAY]\n"
+    "       tollix-report [-C DIR] [--quiet] check\n"
+    "       tollix-report --help | --version\n";
+
+// The help, around the list of formats, which comes from the formats' table.
+constexpr const char* kHelpBeforeFormats =
+    "\n"
+    "The reports of TOLLIX on standard output, from the logs AUTOSIG.JAN to\n"
+    "AUTOSIG.DEC and the setup TOLLIX.CNF of the current directory, read as TOLLIX\n"
+    "reads them. No file is written.\n"
+    "\n"
+    "Commands:\n"
+    "  forums               by forum for the year\n"
+    "  forums MONTH         by forum for one month: JAN..DEC or 1..12, any case\n"
+    "  forums MONTH DAY     by forum for one day of that month, DAY 1..31\n"
+    "  forums --from=DAY --to=DAY\n"
+    "                       by forum from one day to another, both included; a DAY is\n"
+    "                       YYYY-MM-DD or YYYYMMDD; without --from from the first\n"
+    "                       record, without --to to the last\n"
+    "  months               by month for the year\n"
+    "  records [MONTH [DAY] | --from=DAY --to=DAY]\n"
+    "                       every record of the period (all without one) in the order\n"
+    "                       of TOLLIX.CUM, with its class, minutes and cost\n"
+    "  check                what TOLLIX would read differently than meant, as\n"
+    "                       FILE:LINE: message, then the records of each log\n"
+    "\n"
+    "Options:\n"
+    "  -C DIR, --directory=DIR  change to DIR first\n"
+    "  -f FORMAT, --format=FORMAT\n";
+constexpr const char* kHelpAfterFormats =
+    "                       (records: text, csv or json)\n"
+    "      --cycle-day=N    months that start on day N (1..28) and end the day before\n"
+    "                       it: months, forums MONTH, records MONTH\n"
+    "      --limit=DOLLARS  forums: the total, months: each month over DOLLARS is\n"
+    "                       named on standard error, and the exit status is 1\n"
+    "      --zeros          every line, also those without minutes (not with print):\n"
+    "                       all twelve months, every forum of the logs\n"
+    "      --forum=NAME     records: only those of the forum NAME\n"
+    "  What if, for this run only (TOLLIX.CNF is never written):\n"
+    "      --baud1=N, --baud2=N  the bauds of class 1 and 2, 0..65535\n"
+    "      --rate1=R, --rate2=R  their rates, dollars an hour, 0..32.767\n"
+    "      --free=NAME      a free forum, up to five times; they replace the setup's\n"
+    "      --no-free        no free forum\n"
+    "  Check:\n"
+    "      --quiet          the findings alone: no notes, no summaries\n"
+    "  -h, --help           show this help and exit\n"
+    "      --version        show the version and exit\n"
+    "\n"
+    "Exit status: 0 done (check: no findings); 1 check found something, or a line is\n"
+    "over the --limit; 2 wrong command line; 3 TOLLIX.CNF cannot be used; 4 the\n"
+    "directory cannot be entered, or the output cannot be written.\n"
+    "More in the manual: man tollix-report.\n";
+constexpr size_t kFormatNameWidth = 7;  // "chart  ", where the summaries start
+
+// A whole number of at most four digits within the bounds, or 0.
+int SmallNumber(std::string_view text, int lowest, int highest) {
+  if (text.size() > 4) return 0;
+  return ReadWholeOption(text, lowest, highest).value_or(0);
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+int MonthNumber(std::string_view text) {
+  if (text.size() == 3) {
+    for (size_t m = 0; m < std::size(kMonthNames); ++m) {
+      const std::string_view name = kMonthNames[m];
+      if (Upper(text[0]) == name[0] && Upper(text[1]) == name[1] && Upper(text[2]) == name[2]) {
+        return static_cast<int>(m) + 1;
+      }
+    }
+  }
+  return SmallNumber(text, 1, 12);
+}
+
+// The option that getopt_long refused, as the user typed it.
+std::string RefusedOption(int argc, char* argv[]) {
+  const int at = optind - 1;
+  const bool inRange = at >= 1 && at < argc;
+  if (inRange && std::strncmp(argv[at], "--", 2) == 0) return argv[at];
+  if (optopt != 0) return std::string("-") + static_cast<char>(optopt);
+  return inRange ? argv[at] : std::string("?");
+}
+
+// "--limit": the long name of an option's code, as the messages name it.
+std::string OptionName(int code) {
+  for (const option& entry : kLongOptions) {
+    if (entry.name != nullptr && entry.val == code) return std::string("--") + entry.name;
+  }
+  return "?";
+}
+
+std::string_view CommandWord(ReportCommand command) {
+  for (const CommandName& name : kCommands) {
+    if (name.command == command) return name.name;
+  }
+  return {};
+}
+
+// The command words after the options are read: the command, then a month and a day.
+std::string TakeWords(const std::vector<std::string_view>& words, ReportCommandLine& request) {
+  if (words.empty()) return "no command: forums, months, records or check";
+  const std::string_view word = words[0];
+  bool known = false;
+  for (const CommandName& command : kCommands) {
+    if (command.name == word) {
+      request.command = command.command;
+      known = true;
+    }
+  }
+  if (!known) return "unknown command " + std::string(word) + ": forums, months, records or check";
+  const size_t extra = words.size() - 1;
+  if (request.command == ReportCommand::Months) request.report.kind = ReportKind::MonthsForYear;
+  if (request.command != ReportCommand::Forums && request.command != ReportCommand::Records) {
+    if (extra > 0) return std::string(word) + " takes no argument: " + std::string(words[1]);
+    return {};
+  }
+  if (extra > 2) return std::string(word) + " takes a month and a day at most: " + std::string(words[3]);
+  ReportRequest& report = request.report;
+  if (extra >= 1) {
+    report.kind = ReportKind::ForumsForMonth;
+    report.month = MonthNumber(words[1]);
+    if (report.month == 0) return "no such month: " + std::string(words[1]) + " (JAN..DEC or 1..12)";
+  }
+  if (extra == 2) {
+    report.kind = ReportKind::ForumsForDay;
+    report.day = SmallNumber(words[2], 1, 31);
+    if (report.day == 0) return "no such day: " + std::string(words[2]) + " (1..31)";
+  }
+  return {};
+}
+
+// An option's value, read into the request; a message when the value is wrong.
+std::string TakeValue(int code, std::string_view value, ReportCommandLine& request) {
+  WhatIf& whatIf = request.whatIf;
+  const auto wrong = [&](std::string_view takes) {
+    return OptionName(code) + " takes " + std::string(takes) + ": " + std::string(value);
+  };
+  switch (code) {
+    case kFromOption:
+    case kToOption: {
+      const std::optional<DayText> day = ReadDayOption(value);
+      if (!day) return wrong("a day as YYYY-MM-DD or YYYYMMDD");
+      (code == kFromOption ? request.report.from : request.report.to) = *day;
+      return {};
+    }
+    case kCycleDayOption: {
+      const std::optional<int32_t> day = ReadWholeOption(value, 1, kHighestCycleDay);
+      if (!day) return wrong("a day from 1 to 28");
+      request.report.cycleDay = *day;
+      return {};
+    }
+    case kLimitOption:
+      request.limitCents = ReadDollarsOption(value);
+      return request.limitCents ? std::string() : wrong("dollars such as 150 or 99.50");
+    case kForumOption:
+      request.forum = ReadForumOption(value);
+      return request.forum ? std::string() : wrong("a forum name of 1 to 8 characters");
+    case kBaud1Option:
+    case kBaud2Option: {
+      const std::optional<int16_t> baud = ReadBaudOption(value);
+      if (!baud) return wrong("a baud from 0 to 65535");
+      (code == kBaud1Option ? whatIf.baud1 : whatIf.baud2) = baud;
+      return {};
+    }
+    case kRate1Option:
+    case kRate2Option: {
+      const std::optional<int32_t> rate = ReadRateOption(value);
+      if (!rate) return wrong("dollars an hour from 0 to 32.767, such as 12.80");
+      (code == kRate1Option ? whatIf.rate1 : whatIf.rate2) = rate;
+      return {};
+    }
+    case kFreeOption: {
+      const std::optional<Name8> name = ReadForumOption(value);
+      if (!name) return wrong("a forum name of 1 to 8 characters");
+      if (whatIf.freeForums.size() == kFreeForumCount) return "--free takes five forums at most";
+      whatIf.freeForums.push_back(*name);
+      return {};
+    }
+    default: return {};
+  }
+}
+
+// What the options and the command say together, once both are read.
+std::string CheckTogether(const std::vector<int>& given, ReportCommandLine& request) {
+  const auto has = [&](int code) { return std::find(given.begin(), given.end(), code) != given.end(); };
+  for (const OptionRule& rule : kOptionRules) {
+    if (has(rule.code) && (rule.commands & Bit(request.command)) == 0) {
+      return std::string(CommandWord(request.command)) + " takes no " + OptionName(rule.code);
+    }
+  }
+  ReportRequest& report = request.report;
+  const bool period = has(kFromOption) || has(kToOption);
+  const bool cycle = has(kCycleDayOption);
+  if (period && report.month != 0) return "a period takes no month or day";
+  if (has(kFromOption) && has(kToOption) && report.to < report.from) return "--from is after --to";
+  if (cycle && request.command != ReportCommand::Months && report.kind != ReportKind::ForumsForMonth) {
+    return "--cycle-day takes a month and no day or period: " + std::string(CommandWord(request.command)) + " MONTH";
+  }
+  if (request.command == ReportCommand::Records && request.format->writeRecords == nullptr) {
+    return "records takes the format " + FormatNames(true) + ", not " + std::string(request.format->name);
+  }
+  if (request.zeros && request.format->name == "print") return "--zeros does not go with the format print";
+  if (has(kNoFreeOption) && has(kFreeOption)) return "--free and --no-free do not go together";
+  if (period) {
+    report.kind = ReportKind::ForumsForPeriod;
+    if (!has(kFromOption)) report.from = kOpenDay;
+    if (!has(kToOption)) report.to = kOpenDay;
+  } else if (cycle) {
+    report.kind = request.command == ReportCommand::Months ? ReportKind::MonthsByCycle : ReportKind::ForumsForCycle;
+  }
+  return {};
+}
+
+}  // namespace
+
+ParsedCommandLine ParseReportCommandLine(int argc, char* argv[]) {
+  ParsedCommandLine parsed;
+  ReportCommandLine& request = parsed.request;
+  std::vector<std::string_view> words;
+  std::vector<int> given;  // the options met, for what they say together
+  optind = 0;  // a fresh scan, also when called again (the tests do)
+  opterr = 0;
+  // "-": the words come back in their order among the options, so that the options may follow
+  // the command; ":": a missing argument is told apart.
+  for (int code; (code = getopt_long(argc, argv, "-:C:f:h", kLongOptions, nullptr)) != -1;) {
+    given.push_back(code);
+    switch (code) {
+      case 1:
+        words.emplace_back(optarg);
+        break;
+      case 'C':
+        request.directories.emplace_back(optarg);
+        break;
+      case 'f':
+        request.format = FindReportFormat(optarg);
+        if (request.format == nullptr) {
+          parsed.problem = std::string("unknown format ") + optarg + ": " + FormatNames();
+          return parsed;
+        }
+        break;
+      case kZerosOption: request.zeros = true; break;
+      case kNoFreeOption: request.whatIf.noFree = true; break;
+      case kQuietOption: request.quiet = true; break;
+      case 'h':
+        request.command = ReportCommand::Help;
+        return parsed;
+      case kVersionOption:
+        request.command = ReportCommand::Version;
+        return parsed;
+      case ':':
+        parsed.problem = "option " + RefusedOption(argc, argv) + " needs an argument";
+        return parsed;
+      case '?':
+        parsed.problem = "unknown option " + RefusedOption(argc, argv);
+        return parsed;
+      default:
+        parsed.problem = TakeValue(code, optarg, request);
+        if (!parsed.problem.empty()) return parsed;
+        break;
+    }
+  }
+  for (int i = optind; i < argc; ++i) words.emplace_back(argv[i]);  // the words after "--"
+  parsed.problem = TakeWords(words, request);
+  if (parsed.problem.empty()) parsed.problem = CheckTogether(given, request);
+  return parsed;
+}
+
+const char* ReportUsage() { return kUsage; }
+
+std::string ReportHelp() {
+  std::string help = kUsage;
+  help += kHelpBeforeFormats;
+  for (const ReportFormat& format : ReportFormats()) {
+    help += "                       ";
+    help += format.name;
+    help.append(format.name.size() < kFormatNameWidth ? kFormatNameWidth - format.name.size() : 1, ' ');
+    help += format.summary;
+    help += '\n';
+  }
+  help += kHelpAfterFormats;
+  return help;
+}
+
+}  // namespace tollix

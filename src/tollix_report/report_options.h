@@ -1,0 +1,44 @@
+// tollix-report's command line: the command (forums, months, records, check), the report it asks
+// for, the output format, the directory, and the choices that shape one run (what-if prices, a
+// limit, every line), read with getopt_long into one request.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/name8.h"
+#include "tollix_report/report_formats.h"
+#include "tollix_report/what_if.h"
+#include "model/report.h"
+
+namespace tollix {
+
+enum class ReportCommand { Forums, Months, Records, Check, Help, Version };
+
+struct ReportCommandLine {
+  ReportCommand command = ReportCommand::Forums;
+  const ReportFormat* format = &ReportFormats().front();  // text unless -f names another
+  ReportRequest report;  // forums, months and records: the kind and its period
+  std::vector<std::string> directories;  // -C, in the order given, each from the one before
+  WhatIf whatIf;                          // --baud1 ... --no-free: this run's prices
+  bool zeros = false;                     // --zeros: every line, also those without minutes
+  std::optional<int64_t> limitCents;      // --limit
+  std::optional<Name8> forum;             // records --forum: only this forum's records
+  bool quiet = false;                     // check --quiet: the findings alone
+};
+
+struct ParsedCommandLine {
+  ReportCommandLine request;
+  std::string problem;  // not empty: the command line is wrong, and this says why
+};
+
+ParsedCommandLine ParseReportCommandLine(int argc, char* argv[]);
+
+// The usage lines for standard error after a wrong command line, and the whole help; no line of
+// either is wider than 80 columns.
+const char* ReportUsage();
+std::string ReportHelp();
+
+}  // namespace tollix

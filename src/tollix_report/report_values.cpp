@@ -1,0 +1,59 @@
+// Names, minutes and dollars as tollix-report writes them.
+#include "tollix_report/report_values.h"
+
+#include "console/cp437.h"
+
+namespace tollix {
+
+namespace {
+
+// The decimal digits of the value with a point before its last `decimals` digits.
+std::string WithPoint(uint64_t value, size_t decimals) {
+  std::string digits = std::to_string(value);
+  if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+  digits.insert(digits.size() - decimals, 1, '.');
+  return digits;
+}
+
+}  // namespace
+
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (char byte : bytes) AppendUtf8(text, Cp437ToUnicode(static_cast<uint8_t>(byte)));
+  return text;
+}
+
+std::string NameText(const Name8& name) {
+  std::string_view bytes(name.data(), name.size());
+  while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
+  return Cp437ToUtf8(bytes);
+}
+
+std::string MinutesText(int64_t tenths) { return WithPoint(tenths > 0 ? static_cast<uint64_t>(tenths) : 0, 1); }
+
+std::string DollarsText(int64_t cost) {
+  // Costs are never below 0: no price or minutes are.
+  const uint64_t positive = cost > 0 ? static_cast<uint64_t>(cost) : 0;
+  return WithPoint((positive + 50) / 100, 2);
+}
+
+std::vector<const ReportLine*> ShownLines(const Report& report, bool zeros) {
+  // The forum table is full when it fills every report line; CatchAll then holds the forums
+  // beyond it.
+  const bool catchAllHoldsForums = report.LastLine() == kReportLineCount - 1;
+  std::vector<const ReportLine*> shown;
+  for (int k = 1; k <= report.LastLine(); ++k) {
+    const ReportLine& line = report.lines[static_cast<size_t>(k)];
+    const bool catchAll = IsForumReport(report.request.kind) && k == 1;
+    if (HasMinutes(line) || (zeros && (!catchAll || catchAllHoldsForums))) shown.push_back(&line);
+  }
+  return shown;
+}
+
+std::array<std::string, 6> LineNumbers(const ReportLine& line) {
+  return {MinutesText(line.class1Minutes), DollarsText(line.class1Cost), MinutesText(line.class2Minutes),
+          DollarsText(line.class2Cost),    MinutesText(line.totalMinutes), DollarsText(line.totalCost)};
+}
+
+}  // namespace tollix

@@ -1,0 +1,72 @@
+// The text format: a built report as the screen shows it, and the record listing in columns.
+#include <algorithm>
+
+#include "tollix_report/record_values.h"
+#include "tollix_report/report_formats.h"
+#include "tollix_report/report_values.h"
+#include "reports/report_label.h"
+#include "reports/report_text.h"
+
+namespace tollix {
+
+namespace {
+
+void AppendRow(std::string& text, std::string_view row) {
+  std::string utf8 = Cp437ToUtf8(row);
+  utf8.erase(utf8.find_last_not_of(' ') + 1);
+  text += utf8;
+  text += '\n';
+}
+
+}  // namespace
+
+// The period label (when the screen shows one), the three heading lines, the lines and the
+// totals line as on the screen: in UTF-8, trailing blanks cut, LF line ends.
+std::string TextReport(const FormatInput& input) {
+  const Report& report = input.report;
+  const auto& lines = input.texts.headingLines;
+  std::string text;
+  if (const std::string_view label = ScreenLabel(report); !label.empty()) AppendRow(text, label);
+  for (std::string_view row :
+       {std::string_view(lines[heading::kBaudHeading]), std::string_view(ColumnHeading(input.texts, report.request.kind)),
+        std::string_view(lines[heading::kRuleLine])}) {
+    AppendRow(text, row);
+  }
+  for (const ReportLine* line : ShownLines(report, input.zeros)) AppendRow(text, FormatReportLine(*line));
+  AppendRow(text, FormatReportLine(report.totals()));
+  return text;
+}
+
+// A heading and one row a record in fixed columns, two blanks apart: the texts left-aligned, the
+// numbers right-aligned, each column as wide as its widest possible value; trailing blanks cut.
+std::string TextRecords(const FormatInput& input) {
+  constexpr size_t kFields = kRecordFieldNames.size();
+  // A date or time text that is not digits is at most its eight or six glyphs; a cost at most
+  // "1789.0782" (the highest price times the most minutes a record holds).
+  constexpr std::array<size_t, kFields> kWidths = {10, 8, 8, 5, 5, 4, 7, 9};
+  constexpr std::array<bool, kFields> kRightAligned = {false, false, false, true, true, false, true, true};
+  // Each byte of the PC character set is one glyph, whatever its UTF-8 length.
+  const auto glyphs = [](const std::string& utf8) {
+    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  };
+  std::string text;
+  text.reserve((input.records.size() + 1) * 72);
+  const auto appendRow = [&](const auto& fields) {
+    const size_t start = text.size();
+    for (size_t f = 0; f < kFields; ++f) {
+      const std::string field(fields[f]);
+      const size_t width = glyphs(field);
+      const std::string padding(width < kWidths[f] ? kWidths[f] - width : 0, ' ');
+      if (f > 0) text += "  ";
+      text += kRightAligned[f] ? padding + field : field + padding;
+    }
+    const size_t last = text.find_last_not_of(' ');
+    text.erase(last == std::string::npos || last < start ? start : last + 1);
+    text += '\n';
+  };
+  appendRow(kRecordFieldNames);
+  for (const ListedRecord& listed : input.records) appendRow(RecordFields(listed));
+  return text;
+}
+
+}  // namespace tollix
