@@ -4,7 +4,7 @@
 #include <span>
 
 #include "config/setup_screen.h"
-#include "ingest/quit.h"
+#include "app/quit.h"
 #include "reports/builders.h"
 #include "reports/report_label.h"
 #include "reports/viewer.h"

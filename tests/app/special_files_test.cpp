@@ -12,7 +12,7 @@
 
 #include "config/setup_file.h"
 #include "console/printer.h"
-#include "ingest/quit.h"
+#include "app/quit.h"
 #include "program/error_path.h"
 #include "reports/builders.h"
 #include "reports/pricing.h"

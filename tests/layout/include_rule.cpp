@@ -13,14 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The operations of one subsystem that another really calls: QUIT saves the setup, the
-// builders find each record's forum line.
+// The operations of one subsystem that another really calls: the builders find each record's
+// forum line.
 struct Link {
   std::string_view from;
   std::string_view to;
 };
-constexpr std::array<Link, 2> kLinks = {{
-    {"src/ingest/quit.cpp", "src/config/setup_file.h"},
+constexpr std::array<Link, 1> kLinks = {{
     {"src/reports/builders.cpp", "src/ingest/forum_table.h"},
 }};
 

@@ -1,5 +1,5 @@
 // QUIT: the setup save, "TOLLIX.CUM" and the error lines of locations 3 and 4.
-#include "ingest/quit.h"
+#include "app/quit.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "config/setup_file.h"
 #include "ingest/usage_store.h"
-#include "ingest_fixtures.h"
+#include "ingest/ingest_fixtures.h"
 #include "program/error_path.h"
 #include "support/test_rig.h"
 
