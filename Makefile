@@ -3,11 +3,22 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all configure build programs run test bench fuzz install uninstall clean
+.PHONY: all packages configure build programs run test bench fuzz install uninstall clean
 
 all: build
 
-configure:
+# Before anything is built, the Debian packages the goals need (packaging/packages.txt): what is
+# missing is installed when root may, else the apt-get line to type is shown.
+NEED_run = build
+NEED_test = build test browser
+NEED_fuzz = build fuzz
+NEED_bench = build bench
+NEED_packages = build test browser fuzz bench
+NEED = $(sort $(foreach goal,$(MAKECMDGOALS),$(NEED_$(goal))))
+packages:
+	$(if $(NEED),@sh packaging/need.sh $(NEED))
+
+configure: packages
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 build: configure
@@ -29,11 +40,11 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The benchmark suite, then the whole program against awk, in a Release tree of its own.
-bench:
+bench: packages
 	python3 bench/side_by_side.py --build $(BUILD)-bench
 
 # Every fuzz target for a minute, built with clang in a tree of its own.
-fuzz:
+fuzz: packages
 	bash fuzz/smoke.sh 60 $(BUILD)-fuzz
 
 # Both programs, stripped, their man pages and their bash and zsh completions, under PREFIX

@@ -17,13 +17,8 @@ PEAK = re.compile(rb"Maximum resident set size \(kbytes\): (\d+)")
 
 
 def gnu_time():
-    """The path of GNU time, installing it when running as root on a Debian-like machine."""
-    path = shutil.which("time", path="/usr/bin:/bin")
-    if path is None and os.geteuid() == 0 and shutil.which("apt-get"):
-        print("GNU time is missing; installing the 'time' package", flush=True)
-        subprocess.run(["apt-get", "install", "-y", "-qq", "time"], stdout=subprocess.DEVNULL)
-        path = shutil.which("time", path="/usr/bin:/bin")
-    return path
+    """The path of GNU time (Debian's package "time", which make bench installs), or None."""
+    return shutil.which("time", path="/usr/bin:/bin")
 
 
 def _peak(report):
