@@ -18,7 +18,8 @@ inline constexpr std::string_view kPrinterFileName = "TOLLIX.PRN";
 
 // The real device: appends the bytes, unchanged, to kPrinterFileName (found whatever the case of
 // its letters), creating it when it is missing; a FIFO, a socket, a terminal or a block device of
-// that name is refused (see OpenToAppend).
+// that name is refused (see OpenToAppend). A printout is appended whole or not at all: a failed
+// one is cut back off the file (see AppendWhole).
 class FilePrinter : public PrinterDevice {
  public:
   bool Print(std::string_view bytes) override;

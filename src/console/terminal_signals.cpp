@@ -124,14 +124,14 @@ bool TakeTerminal() {
 }
 
 extern "C" void EndAtOnce(int) {
-  RemovePendingTemporary();  // a setup file being created is left as if never begun
+  UndoUnfinishedWrites();  // a file being put in place or appended to is left as if never begun
   LeaveTerminal(true);
   ::_exit(0);
 }
 
 extern "C" void RestoreAndCrash(int signalNumber) {
   const int savedErrno = errno;
-  RemovePendingTemporary();
+  UndoUnfinishedWrites();
   LeaveTerminal(true);
   std::signal(signalNumber, SIG_DFL);
   std::raise(signalNumber);

@@ -26,8 +26,9 @@ void PrepareTerminalRestore(const TerminalRestore& restore);
 void SetScreenImage(std::string_view screen, std::string_view cursor);
 
 // Takes over the signals that end the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1,
-// SIGUSR2, SIGALRM: the temporary file of a setup file being created is removed, the terminal is
-// given back and the program ends with status 0) and the crash signals (the same, then the
+// SIGUSR2, SIGALRM: the temporary file of a setup or cumulative file being put in place is
+// removed and a printout being appended is cut back, the terminal is given back and the program
+// ends with status 0) and the crash signals (the same, then the
 // signal's own action). The handlers run on an alternate signal stack of the calling thread, so
 // that a stack overflow still gives the terminal back. With `suspend`, also SIGTSTP
 // (the terminal is given back and the program stops) and SIGCONT (the terminal is taken again,

@@ -4,15 +4,11 @@
 namespace tollix {
 
 void WriteCumulativeFile(const UsageStore& store, const std::string& fileName, FileError& error) {
-  DosFile file;
-  file.Create(fileName.c_str(), error);
-  if (error != file_error::kNone) return;
   const size_t count = store.RecordsHeld();
-  // Straight from the store, in one write. A write of no records is refused ("Buffer too
-  // small"), and the close keeps that failure for the check.
+  // Straight from the store, in one write, never a half-written file: a kill, a full disk or a
+  // second TOLLIX quitting at the same time leaves one whole file, this one or the earlier.
   const UsageRecord* first = count > 0 ? &store.records[1] : store.records.data();
-  file.Write(first, static_cast<uint32_t>(count * sizeof(UsageRecord)), error);
-  file.Close(error);
+  ReplaceWholeFile(fileName.c_str(), first, static_cast<uint32_t>(count * sizeof(UsageRecord)), error);
 }
 
 }  // namespace tollix

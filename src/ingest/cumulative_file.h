@@ -8,8 +8,9 @@
 
 namespace tollix {
 
-// Creates (or empties) the file and writes records 1 to count in one write; a failure is left
-// in the error code.
+// Replaces the file with records 1 to count, whole or not at all (see ReplaceWholeFile): a
+// failure keeps the earlier file and is left in the error code; no records leave it empty, with
+// "Buffer too small".
 void WriteCumulativeFile(const UsageStore& store, const std::string& fileName, FileError& error);
 
 }  // namespace tollix

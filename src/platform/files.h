@@ -58,8 +58,27 @@ inline bool FileExists(const char* name) { return ExistingFile(name).has_value()
 // names). Any failure removes the temporary file and leaves the name as it was; the error is
 // the failing write's, sync's or close's own ("Disk is full" for a short write), or "Bad file
 // number" when the file could not be made or put in place, as a write after a failed create.
-// While the temporary file exists, RemovePendingTemporary removes it.
+// While the temporary file exists, UndoUnfinishedWrites removes it.
 void CreateWholeFile(const char* name, const void* bytes, uint32_t size, FileError& error);
+
+// Replaces the file whole, as DosFile's Create, Write and Close would write it, with the same
+// error codes, but never half: first the file is opened for writing without emptying it, which
+// refuses what a create would refuse ("Read-only conflict", "Access denied"). An ordinary file
+// (or none, or a symlink to one) is then replaced as CreateWholeFile makes one, beside the file
+// a symlink names, under the name found whatever its case, with the earlier file's permission
+// bits; a failure keeps the earlier file as it was, the error the write's, sync's, close's or
+// rename's own. Anything else that can be opened (/dev/null, /dev/full), or a file beside which
+// no temporary file can be made, is written in place as by Create and Write. No bytes: the file
+// is left empty and the write refused ("Buffer too small"). Temporary files beside it that a
+// kill left are removed first (see RemoveLeftoverTemporaries).
+void ReplaceWholeFile(const char* name, const void* bytes, uint32_t size, FileError& error);
+
+// Appends the bytes to the file, creating it when it is missing (see OpenToAppend), whole or
+// not at all: on an ordinary file, under its exclusive lock, they are written and synced, and
+// on any failure the file is cut back to its length before them; a signal that ends the program
+// meanwhile cuts it back too (UndoUnfinishedWrites). A device takes what it takes. False when
+// the bytes were not delivered; the lock is waited for two seconds at most.
+bool AppendWhole(const char* name, const void* bytes, size_t size);
 
 // The temporary file of CreateWholeFile: "TLXnnnnn.TMP", nnnnn the creator's process id in
 // five base-32 digits (0-9, A-V); and the process id back from such a name.
@@ -70,8 +89,9 @@ std::optional<long> CreatorOfTemporary(std::string_view name);
 // left them there).
 void RemoveLeftoverTemporaries(const char* name);
 // For the handlers of the signals that end the program (async-signal-safe): removes the
-// temporary file of a CreateWholeFile under way, if any.
-void RemovePendingTemporary();
+// temporary file of a CreateWholeFile or ReplaceWholeFile under way, and cuts the file of an
+// AppendWhole under way back to its length before it.
+void UndoUnfinishedWrites();
 
 // Opens an ordinary file for reading: its descriptor, or -1 when it cannot be opened or is
 // anything else (a FIFO would wait for a writer, a device such as /dev/zero never end, a
@@ -84,11 +104,14 @@ int OpenOrdinaryFile(const char* name, const struct stat* seen = nullptr);
 // cannot be opened or is of a kind refused above. For files outside the error-code convention.
 int OpenToAppend(const char* name);
 
-// Test hooks: the next step of that kind, of whatever file, fails as the system would fail it.
+// Test hooks: the next step of that kind, of whatever file, fails as the system would fail it
+// (a write stores half the bytes, a sync or a rename fails with EIO); None clears them and the
+// step faults of platform/io.h.
 enum class FileFault { None, ShortWrite, FailedSync, FailedRename };
 void InjectFileFault(FileFault fault);
-// Test hook: the next CreateWholeFile raises the signal once its temporary file holds the bytes,
-// before it is synced and renamed: a signal in the middle of the creation. 0 for none.
+// Test hook: the next whole write raises the signal once it is done; in a CreateWholeFile, once
+// its temporary file holds the bytes, before it is synced and renamed: a signal in the middle of
+// the creation. 0 for none.
 void InjectSignalDuringCreate(int signalNumber);
 
 // One open file. An operation on a file whose open failed fails with "Bad file number".

@@ -55,9 +55,10 @@ def test_pipe_and_file_size_signals_are_ignored(binary, examples):
 
 def test_cumulative_file_over_the_file_size_limit_ends_at_location_4(binary, examples):
     logs = {"AUTOSIG.JAN": "".join(LINE % (n % 10) for n in range(100))}  # 2,600 bytes
+    earlier = b"an earlier TOLLIX.CUM".ljust(26 * 10, b".")
     # The limit, in 512-byte blocks, holds for the program alone.
     command = "(ulimit -f 1; exec %s)" % shlex.quote(os.path.abspath(binary))
-    with Tollix(binary, files=dict(logs, **{"TOLLIX.CNF": ISSUE}), command=command) as t:
+    with Tollix(binary, files=dict(logs, **{"TOLLIX.CNF": ISSUE, "TOLLIX.CUM": earlier}), command=command) as t:
         t.wait_for(menu_shown)
         t.send("Escape")
         rows = t.wait_for(lambda rows: rows[24].startswith(" [Program Loc  4]  DOS error: Disk is full"))
@@ -65,13 +66,15 @@ def test_cumulative_file_over_the_file_size_limit_ends_at_location_4(binary, exa
         assert t.wait_exit() == 0, t.screen_dump(rows)
         assert_sane_modes(t)
         assert t.file("TOLLIX.CNF") == ISSUE
-        assert len(t.file("TOLLIX.CUM")) == 512
+        assert t.file("TOLLIX.CUM") == earlier, "the earlier file is kept whole"
+        assert t.files() == ["AUTOSIG.JAN", "TOLLIX.CNF", "TOLLIX.CUM"], "no temporary file is left: %r" % t.files()
 
 
 def test_printed_report_over_the_file_size_limit_gives_the_print_notice(binary, examples):
     logs = {"AUTOSIG.JAN": "".join(LINE % n for n in range(10))}  # a printout of about 1,300 bytes
+    earlier = b"an earlier printout\r\n" * 20  # 420 bytes: the printout crosses the limit
     command = "(ulimit -f 1; exec %s)" % shlex.quote(os.path.abspath(binary))
-    with Tollix(binary, files=logs, command=command) as t:
+    with Tollix(binary, files=dict(logs, **{"TOLLIX.PRN": earlier}), command=command) as t:
         t.wait_for(menu_shown)
         t.send("Enter")
         t.wait_for(lambda rows: "[P] to send to Printer" in rows[24])
@@ -81,7 +84,7 @@ def test_printed_report_over_the_file_size_limit_gives_the_print_notice(binary, 
         t.wait_for(menu_shown)
         t.send("Escape")
         assert t.wait_exit() == 0
-        assert len(t.file("TOLLIX.PRN")) == 512
+        assert t.file("TOLLIX.PRN") == earlier, "what was appended of the printout is taken back"
 
 
 def test_an_end_while_output_is_stopped(binary, examples):
