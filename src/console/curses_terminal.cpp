@@ -18,6 +18,7 @@
 
 #include <curses.h>
 
+#include "base/escaped_text.h"
 #include "console/cell_look.h"
 #include "console/exit_image.h"
 #include "console/glyphs.h"
@@ -57,9 +58,10 @@ std::string Capability(const char* name) {
   return value;
 }
 
-std::string TerminalType() {
+// TERM as a message may repeat it: escaped, so that no byte of it acts on the terminal.
+std::string TerminalType(bool utf8) {
   const char* type = std::getenv("TERM");
-  return type ? type : "";
+  return EscapedText(type ? type : "", utf8);
 }
 
 // curses' reads, byte by byte, as the key reader takes them. Bytes rather than wide characters, so
@@ -294,7 +296,7 @@ CursesTerminal::CursesTerminal(int fd) : state_(std::make_unique<State>()) {
   s.curses = newterm(nullptr, s.output, s.input);
   if (s.curses == nullptr) {
     s.CloseFiles();
-    throw std::runtime_error("cannot drive a terminal of type \"" + TerminalType() + "\"");
+    throw std::runtime_error("cannot drive a terminal of type \"" + TerminalType(s.utf8) + "\"");
   }
   set_term(s.curses);
   if (Capability("cup").empty()) {
@@ -302,7 +304,7 @@ CursesTerminal::CursesTerminal(int fd) : state_(std::make_unique<State>()) {
     endwin();
     delscreen(s.curses);
     s.CloseFiles();
-    throw std::runtime_error("a terminal of type \"" + TerminalType() + "\" cannot place text at a row and column");
+    throw std::runtime_error("a terminal of type \"" + TerminalType(s.utf8) + "\" cannot place text at a row and column");
   }
   s.open = true;
   gTerminalActive = true;

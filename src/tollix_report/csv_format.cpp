@@ -1,6 +1,7 @@
 // The CSV format of a built report and of the record listing, for spreadsheets and scripts
-// (RFC 4180 but for its CR LF).
+// (RFC 4180 but for its CR LF), with no text that a spreadsheet would run as a formula.
 #include <algorithm>
+#include <string_view>
 
 #include "tollix_report/record_values.h"
 #include "tollix_report/report_formats.h"
@@ -14,12 +15,12 @@ namespace {
 // CR before it would stay on the last field.
 constexpr char kCsvLineEnd = '\n';
 
-// A field is quoted when it holds a comma, a quote or a line end; its quotes are doubled.
-void AppendCsvField(std::string& csv, const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) {
-    csv += text;
-    return;
-  }
+// The first characters by which a spreadsheet takes a text for a formula (a tab or a CR may
+// hide one after it), and the quote that marks a text as a text.
+constexpr std::string_view kFormulaStarts = "=+-@\t\r'";
+constexpr char kTextMark = '\'';
+
+void AppendQuoted(std::string& csv, std::string_view text) {
   csv += '"';
   for (char c : text) {
     if (c == '"') csv += '"';
@@ -28,8 +29,28 @@ void AppendCsvField(std::string& csv, const std::string& text) {
   csv += '"';
 }
 
+// A field is quoted when it holds a comma, a quote or a line end; its quotes are doubled.
+void AppendCsvField(std::string& csv, const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    csv += text;
+  } else {
+    AppendQuoted(csv, text);
+  }
+}
+
+// A text of the logs (a name, a date or time text): one that a spreadsheet would run gets one
+// ' in front, and is quoted, so that it shows as the text it is; without that ' it is the text
+// again, for a text that begins with ' gets one too. Numbers never come here.
+void AppendCsvText(std::string& csv, const std::string& text) {
+  if (text.empty() || kFormulaStarts.find(text[0]) == std::string_view::npos) {
+    AppendCsvField(csv, text);
+  } else {
+    AppendQuoted(csv, kTextMark + text);
+  }
+}
+
 void AppendCsvRow(std::string& csv, const std::string& name, const ReportLine& line) {
-  AppendCsvField(csv, name);
+  AppendCsvText(csv, name);
   for (const std::string& number : LineNumbers(line)) {
     csv += ',';
     csv += number;
@@ -69,7 +90,8 @@ std::string CsvRecords(const FormatInput& input) {
     const std::array<std::string, 8> fields = RecordFields(listed);
     for (size_t i = 0; i < fields.size(); ++i) {
       if (i > 0) csv += ',';
-      AppendCsvField(csv, fields[i]);
+      const bool text = i == kDateField || i == kTimeField || i == kForumField;
+      text ? AppendCsvText(csv, fields[i]) : AppendCsvField(csv, fields[i]);
     }
     csv += kCsvLineEnd;
   }

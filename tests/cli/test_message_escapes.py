@@ -2,6 +2,7 @@
 directory) reaches the terminal with its control bytes escaped, never raw."""
 
 import os
+import pty
 import subprocess
 import sys
 
@@ -47,6 +48,30 @@ def test_messages_escape_what_was_typed(p):
         assert shown in err, (args, err)
         raw = [byte for byte in err if (byte < 0x20 and byte != 0x0A) or byte == 0x7F]
         assert raw == [], (args, err)
+
+
+def test_a_terminal_type_that_cannot_be_driven_is_escaped(p):
+    """TERM is outside text too: tollix on a terminal it cannot drive names the type escaped."""
+    here = p.scratch()
+    for lang, term, shown in (("C.UTF-8", b"\x1b]0;PWNED\x07", b'type "\\033]0;PWNED\\a"'),
+                              ("C.UTF-8", b"\x1b[2Jno-such", b'type "\\033[2Jno-such"'),
+                              ("C", b"caf\xe9\x9b", b'type "caf\xe9\\233"')):
+        environment = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+        environment["LANG"] = lang
+        environment = {k.encode(): v.encode() for k, v in environment.items()}
+        environment[b"TERM"] = term
+        controller, terminal = pty.openpty()
+        try:
+            done = subprocess.run([p.tollix], cwd=str(here), env=environment, stdin=terminal, stdout=terminal,
+                                  stderr=subprocess.PIPE, timeout=60)
+        finally:
+            os.close(terminal)
+            os.close(controller)
+        assert done.returncode == 1, (term, done.returncode, done.stderr)
+        assert shown in done.stderr, (term, done.stderr)
+        raw = [byte for byte in done.stderr if (byte < 0x20 and byte != 0x0A) or byte == 0x7F]
+        assert raw == [], (term, done.stderr)
+        assert list(here.iterdir()) == [], "no file is touched"
 
 
 if __name__ == "__main__":
