@@ -13,10 +13,11 @@ namespace tollix {
 
 namespace {
 
-// What a test asked of one step: the call that is `countdown` calls away fails with
-// errorNumber, or raises signalNumber once it is made.
+// What a test asked of one step: after `skip` calls, the next `times` calls fail with
+// errorNumber, or the next one raises signalNumber once it is made.
 struct StepFault {
-  int countdown = 0;
+  int skip = 0;
+  int times = 0;
   int errorNumber = 0;
   int signalNumber = 0;
 };
@@ -24,24 +25,26 @@ StepFault gFaults[kFileSteps];
 
 StepFault& FaultOf(FileStep step) { return gFaults[static_cast<int>(step)]; }
 
-// Counts one call of the step; true when this is the call the test asked for.
-bool Reached(StepFault& fault) { return fault.countdown > 0 && --fault.countdown == 0; }
+// Counts one call of the step; true when it is one the test asked for.
+bool Reached(StepFault& fault) {
+  if (fault.times == 0) return false;
+  if (fault.skip > 0) {
+    --fault.skip;
+    return false;
+  }
+  --fault.times;
+  return true;
+}
 
 // The error number this call of the step is to fail with, 0 when it is made as asked.
 int InjectedError(FileStep step) {
   StepFault& fault = FaultOf(step);
-  if (fault.errorNumber == 0 || !Reached(fault)) return 0;
-  const int injected = fault.errorNumber;
-  fault.errorNumber = 0;
-  return injected;
+  return fault.errorNumber != 0 && Reached(fault) ? fault.errorNumber : 0;
 }
 
 void AfterStep(FileStep step) {
   StepFault& fault = FaultOf(step);
-  if (fault.signalNumber == 0 || !Reached(fault)) return;
-  const int signalNumber = fault.signalNumber;
-  fault.signalNumber = 0;
-  std::raise(signalNumber);
+  if (fault.signalNumber != 0 && Reached(fault)) std::raise(fault.signalNumber);
 }
 
 // Makes the call until no signal interrupts it; an injected error stands for the first call.
@@ -137,12 +140,19 @@ int CloseFile(int fd) {
   return result;
 }
 
-void InjectStepError(FileStep step, int errorNumber, int nth) {
-  FaultOf(step) = StepFault{nth, errorNumber, 0};
+void InjectStepError(FileStep step, int errorNumber, int nth, int times) {
+  FaultOf(step) = StepFault{nth - 1, times, errorNumber, 0};
 }
 
 void InjectStepSignal(FileStep step, int signalNumber, int nth) {
-  FaultOf(step) = StepFault{nth, 0, signalNumber};
+  FaultOf(step) = StepFault{nth - 1, 1, 0, signalNumber};
+}
+
+bool StepFaultsLeft() {
+  for (const StepFault& fault : gFaults) {
+    if (fault.times > 0) return true;
+  }
+  return false;
 }
 
 void ClearStepFaults() {

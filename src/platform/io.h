@@ -32,10 +32,13 @@ enum class FileStep { Open, Write, Sync, Rename, Cut, Lock, Close };
 inline constexpr int kFileSteps = 7;
 
 // Test hooks, each for the nth call of the step from now (1: the next one), of whatever file:
-// it fails with the error number as the system would fail it (EINTR: it is interrupted once and
-// made again; a close is made all the same); or, once it is made, it raises the signal.
-void InjectStepError(FileStep step, int errorNumber, int nth = 1);
+// it fails with the error number as the system would fail it, and so do the calls after it up
+// to `times` in all (EINTR: it is interrupted and made again; a close is made all the same);
+// or, once it is made, it raises the signal. One hook a step: a later one replaces it.
+void InjectStepError(FileStep step, int errorNumber, int nth = 1, int times = 1);
 void InjectStepSignal(FileStep step, int signalNumber, int nth = 1);
+// True while a hook waits for its call: a test sees that the step it meant was reached.
+bool StepFaultsLeft();
 void ClearStepFaults();
 
 }  // namespace tollix

@@ -25,7 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { Fifo, Socket, Terminal, BlockDevice, Directory, DanglingSymlink, FullDevice };
+enum class Kind { Fifo, Socket, Terminal, BlockDevice, Directory, DanglingSymlink, FullDevice, NullDevice, LinkElsewhere };
+
+const std::string kSetupBytes = "YM 2400 960012.8022.80" + std::string(40, ' ');
 
 // What stands in the file's place for as long as the row lasts.
 struct Held {
@@ -47,11 +49,17 @@ bool Make(Kind kind, const char* name, Held& held) {
     case Kind::Directory: return fs::create_directory(name);
     case Kind::DanglingSymlink: fs::create_symlink("NOWHERE/FILE", name); return true;
     case Kind::FullDevice: fs::create_symlink("/dev/full", name); return true;
+    case Kind::NullDevice: fs::create_symlink("/dev/null", name); return true;
+    case Kind::LinkElsewhere:
+      // An ordinary file of another directory, holding a setup.
+      fs::create_directory("ELSEWHERE");
+      testkit::WriteFile("ELSEWHERE/FILE", kSetupBytes);
+      fs::create_symlink("ELSEWHERE/FILE", name);
+      return true;
   }
   return false;
 }
 
-const std::string kSetupBytes = "YM 2400 960012.8022.80" + std::string(40, ' ');
 const std::string kPrintNotice = "Report could not be printed to TOLLIX.PRN.";
 
 // What the program says about the file: the text of its error line or notice, or "" when it
@@ -107,6 +115,8 @@ TEST(SpecialFiles, EachInThePlaceOfEachFileIsAnsweredAtOnce) {
       {"a symlink into a missing directory", Kind::DanglingSymlink, " [Program Loc  2]  DOS error: Bad file number",
        " [Program Loc  4]  DOS error: File not found", kPrintNotice},
       {"/dev/full", Kind::FullDevice, "", " [Program Loc  4]  DOS error: Disk is full", kPrintNotice},
+      {"/dev/null", Kind::NullDevice, " [Program Loc  1]  DOS error: Input past end", "", ""},
+      {"a symlink to a file elsewhere", Kind::LinkElsewhere, "", "", ""},
   };
   const struct {
     const char* name;
@@ -129,8 +139,10 @@ TEST(SpecialFiles, EachInThePlaceOfEachFileIsAnsweredAtOnce) {
       FilePrinter printer;
       testkit::TestRig rig(printer);
       ::alarm(10);  // a wait on the other end of a FIFO or socket would end the test here
+      const bool link = fs::is_symlink(file.name);
       EXPECT_EQ(file.answer(rig), file.expected(c));
       ::alarm(0);
+      EXPECT_EQ(fs::is_symlink(file.name), link) << "a symlink in the file's place stays";
       if (held.terminal) {
         // Nothing of the file's bytes went to the screen.
         pollfd output{held.terminal->master(), POLLIN, 0};

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/io.h"
 #include "support/special_files.h"
 #include "support/test_rig.h"
 
@@ -167,6 +168,51 @@ TEST(CreateWholeFile, AFailureAtAnyStepLeavesNothingBehind) {
     InjectFileFault(FileFault::None);
     EXPECT_EQ(error, c.code);
     EXPECT_TRUE(Entries().empty());
+  }
+}
+
+TEST(CreateWholeFile, AnInterruptedCallIsMadeAgain) {
+  const struct {
+    const char* what;
+    FileStep step;
+    int nth;
+  } steps[] = {
+      {"the temporary open", FileStep::Open, 1}, {"the write", FileStep::Write, 1},
+      {"the sync", FileStep::Sync, 1},           {"the close", FileStep::Close, 1},
+      {"the rename", FileStep::Rename, 1},       {"the directory's open", FileStep::Open, 2},
+      {"the directory's sync", FileStep::Sync, 2}, {"the directory's close", FileStep::Close, 2},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    testkit::ScratchDirectory directory;
+    InjectStepError(s.step, EINTR, s.nth);
+    FileError error = kUndefined;
+    CreateWholeFile("TOLLIX.CNF", "0123456789", 10, error);
+    EXPECT_FALSE(StepFaultsLeft()) << "the step was reached";
+    ClearStepFaults();
+    EXPECT_EQ(error, kNone);
+    EXPECT_EQ(testkit::ReadFile("TOLLIX.CNF"), "0123456789");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"TOLLIX.CNF"});
+  }
+}
+
+TEST(DosFile, AnInterruptedCallIsMadeAgain) {
+  for (const FileStep step : {FileStep::Open, FileStep::Write, FileStep::Close}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    testkit::ScratchDirectory directory;
+    testkit::WriteFile("KEEP", "0123456789");
+    InjectStepError(step, EINTR);
+    FileError error = kUndefined;
+    DosFile file;
+    file.OpenReadWrite("KEEP", error);
+    EXPECT_EQ(error, kNone);
+    file.Write("ab", 2, error);
+    EXPECT_EQ(error, kNone);
+    file.Close(error);
+    EXPECT_EQ(error, kNone);
+    EXPECT_FALSE(StepFaultsLeft());
+    ClearStepFaults();
+    EXPECT_EQ(testkit::ReadFile("KEEP"), "ab23456789");
   }
 }
 
