@@ -77,7 +77,8 @@ void ReplaceWholeFile(const char* name, const void* bytes, uint32_t size, FileEr
 // not at all: on an ordinary file, under its exclusive lock, they are written and synced, and
 // on any failure the file is cut back to its length before them; a signal that ends the program
 // meanwhile cuts it back too (UndoUnfinishedWrites). A device takes what it takes. False when
-// the bytes were not delivered; the lock is waited for two seconds at most.
+// the bytes were not delivered; the lock is waited for two seconds at most (a file system that
+// has no locks appends without one).
 bool AppendWhole(const char* name, const void* bytes, size_t size);
 
 // The temporary file of CreateWholeFile: "TLXnnnnn.TMP", nnnnn the creator's process id in

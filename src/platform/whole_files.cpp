@@ -142,10 +142,12 @@ FileError CodeOf(const Placing& placing) {
   return FileErrorFromErrno(placing.reason);
 }
 
-// Takes the file's exclusive lock, waiting a little while another holder finishes.
+// Takes the file's exclusive lock, waiting a little while another holder finishes. Where the
+// file system has no locks at all, no other printout can be kept out, and the append goes on.
 bool LockExclusively(int fd) {
   for (int attempt = 0; attempt < kLockTries; ++attempt) {
     if (LockFile(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return true;
     if (errno != EWOULDBLOCK) return false;
     const timespec pause{0, kLockPauseNs};
     ::nanosleep(&pause, nullptr);

@@ -43,12 +43,14 @@ TEST(AppendWhole, AFailureAtAnyStepLeavesTheFileAsItWas) {
       {"the close", FileStep::Close, true},
   };
   for (const auto& s : steps) {
-    for (const int errorNumber : {ENOSPC, EIO, EINTR}) {
+    for (const int errorNumber : {ENOSPC, EIO, EINTR, ENOLCK}) {
+      if (errorNumber == ENOLCK && s.step != FileStep::Lock) continue;
       SCOPED_TRACE(std::string(s.what) + " fails with " + strerrorname_np(errorNumber));
       testkit::ScratchDirectory scratch;
       testkit::WriteFile("TOLLIX.PRN", kEarlier);
       InjectStepError(s.step, errorNumber);
-      const bool appended = errorNumber == EINTR || s.appended;
+      // A file system without locks takes the printout all the same.
+      const bool appended = errorNumber == EINTR || errorNumber == ENOLCK || s.appended;
       EXPECT_EQ(Append(), appended);
       EXPECT_FALSE(StepFaultsLeft()) << "the step was reached";
       ClearStepFaults();
