@@ -1,12 +1,16 @@
 # bash completion for tollix-report: its options, commands, formats, months and days, and
-# directories for -C. An option or a command more is one line in the tables below.
+# directories for -C, files for -o. An option or a command more is one line in the tables
+# below.
 
-# Each option, what its value is (dir, format, text: nothing to offer; - for none) and what it is.
+# Each option, what its value is (dir, file, format, text: nothing to offer; - for none) and
+# what it is.
 _tollix_report_options='
 -C           dir     change to DIR first
 --directory  dir     change to DIR first
 -f           format  the form of the report
 --format     format  the form of the report
+-o           file    write to FILE (- for standard output)
+--output     file    write to FILE (- for standard output)
 --from       text    the first day of a period, YYYY-MM-DD or YYYYMMDD
 --to         text    the last day of a period, YYYY-MM-DD or YYYYMMDD
 --cycle-day  text    months that start on day N of the month, 1 to 28
@@ -31,7 +35,7 @@ months  -          by month for the year
 records month,day  every record of the year, a month or a day
 check   -          what TOLLIX would read differently than meant
 '
-_tollix_report_formats='text print csv json chart'
+_tollix_report_formats='text print csv json chart html svg'
 _tollix_report_months='JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC'
 
 # The kind of value that an option takes (-: none), or nothing for an option not in the table.
@@ -52,6 +56,10 @@ _tollix_report_value() {
     dir)
       compopt -o filenames 2>/dev/null
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+      ;;
+    file)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       ;;
     format) mapfile -t COMPREPLY < <(compgen -W "$_tollix_report_formats" -- "$cur") ;;
     month)

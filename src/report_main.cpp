@@ -1,5 +1,5 @@
-// tollix-report: the reports of TOLLIX, or the check of its logs, on standard output. It runs the
-// program's own load without a terminal, and writes no file.
+// tollix-report: the reports of TOLLIX, or the check of its logs, on standard output or in the
+// file that -o names. It runs the program's own load without a terminal, and writes no other file.
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include "base/escaped_text.h"
+#include "tollix_report/output_target.h"
 #include "tollix_report/report_load.h"
 #include "tollix_report/report_options.h"
 #include "tollix_report/report_run.h"
 #include "platform/locale.h"
+#include "platform/output_file.h"
 #include "platform/system.h"
 
 namespace {
@@ -38,6 +40,13 @@ int Finish(int status) {
   return status;
 }
 
+// A fault of the command line: the message, the usage and where to read more.
+int WrongCommandLine(const std::string& problem) {
+  std::fprintf(stderr, "tollix-report: %s\n%sTry 'tollix-report --help' for more information.\n",
+               EscapedText(problem, LocaleIsUtf8()).c_str(), ReportUsage());
+  return kWrongCommandLine;
+}
+
 ChartLook LookOfStandardOutput() {
   ChartLook look;
   look.utf8 = LocaleIsUtf8();
@@ -49,6 +58,9 @@ ChartLook LookOfStandardOutput() {
 }
 
 int Run(const ReportCommandLine& request) {
+  // -o FILE is taken from the directory the program started in, as the shell completed it.
+  const bool toFile = !request.output.empty() && request.output != "-";
+  const std::string outputPath = toFile ? PathFromHere(request.output) : std::string();
   for (const std::string& directory : request.directories) {
     if (::chdir(directory.c_str()) != 0) {
       const int error = errno;
@@ -59,6 +71,11 @@ int Run(const ReportCommandLine& request) {
   }
   RealSystem system;
   const auto run = std::make_unique<ReportRun>(system);
+  if (toFile) {
+    if (const std::string replaced = SourceFileAt(outputPath, ".", *run); !replaced.empty()) {
+      return WrongCommandLine("--output=" + request.output + " would replace " + replaced + " of the directory read");
+    }
+  }
   const LoadOutcome outcome = LoadForReport(*run);
   if (!outcome.setupUsable) {
     std::fprintf(stderr, "tollix-report: the setup file %s cannot be used: %s\n", outcome.setupName.c_str(),
@@ -67,8 +84,16 @@ int Run(const ReportCommandLine& request) {
   }
   const RunOutput output = RunReportCommand(*run, outcome, request, LookOfStandardOutput());
   for (const std::string& line : output.errors) std::fprintf(stderr, "tollix-report: %s\n", line.c_str());
-  Write(output.out);
-  return Finish(output.status);
+  if (!toFile) {
+    Write(output.out);
+    return Finish(output.status);
+  }
+  if (const int error = WriteOutputFile(outputPath, output.out); error != 0) {
+    std::fprintf(stderr, "tollix-report: cannot write %s: %s\n", EscapedText(request.output, LocaleIsUtf8()).c_str(),
+                 std::strerror(error));
+    return kFailed;
+  }
+  return output.status;
 }
 
 }  // namespace
@@ -76,11 +101,7 @@ int Run(const ReportCommandLine& request) {
 int main(int argc, char* argv[]) {
   std::setlocale(LC_ALL, "");
   const ParsedCommandLine parsed = ParseReportCommandLine(argc, argv);
-  if (!parsed.problem.empty()) {
-    std::fprintf(stderr, "tollix-report: %s\n%sTry 'tollix-report --help' for more information.\n",
-                 EscapedText(parsed.problem, LocaleIsUtf8()).c_str(), ReportUsage());
-    return kWrongCommandLine;
-  }
+  if (!parsed.problem.empty()) return WrongCommandLine(parsed.problem);
   switch (parsed.request.command) {
     case ReportCommand::Help:
       std::fputs(ReportHelp().c_str(), stdout);

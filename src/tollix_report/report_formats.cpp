@@ -14,6 +14,9 @@ std::string ChartReport(const FormatInput& input);
 std::string TextRecords(const FormatInput& input);
 std::string CsvRecords(const FormatInput& input);
 std::string JsonRecords(const FormatInput& input);
+std::string HtmlReport(const FormatInput& input);
+std::string HtmlRecords(const FormatInput& input);
+std::string SvgReport(const FormatInput& input);
 
 namespace {
 
@@ -23,6 +26,8 @@ constexpr ReportFormat kFormats[] = {
     {"csv", "one row a line, the totals row last", CsvReport, CsvRecords},
     {"json", "one object: period, setup, lines, totals", JsonReport, JsonRecords},
     {"chart", "a bar of the dollars of each line", ChartReport, nullptr},
+    {"html", "a page of the period, setup, table and chart", HtmlReport, HtmlRecords},
+    {"svg", "the page's chart alone, an SVG picture", SvgReport, nullptr},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "tollix_report/option_values.h"
+#include "tollix_report/output_target.h"
 
 namespace tollix {
 
@@ -22,6 +23,7 @@ enum LongOnly {
 constexpr option kLongOptions[] = {
     {"directory", required_argument, nullptr, 'C'},
     {"format", required_argument, nullptr, 'f'},
+    {"output", required_argument, nullptr, 'o'},
     {"from", required_argument, nullptr, kFromOption},
     {"to", required_argument, nullptr, kToOption},
     {"cycle-day", required_argument, nullptr, kCycleDayOption},
@@ -82,7 +84,7 @@ constexpr const char* kUsage =
     "       tollix-report [OPTION]... forums [--from=DAY] [--to=DAY]\n"
     "       tollix-report [OPTION]... months\n"
     "       tollix-report [OPTION]... records [MONTH [DAY] | --from=DAY --to=DAY]\n"
-    "       tollix-report [-C DIR] [--quiet] check\n"
+    "       tollix-report [-C DIR] [-o FILE] [--quiet] check\n"
     "       tollix-report --help | --version\n";
 
 // The help, around the list of formats, which comes from the formats' table.
@@ -90,7 +92,7 @@ constexpr const char* kHelpBeforeFormats =
     "\n"
     "The reports of TOLLIX on standard output, from the logs AUTOSIG.JAN to\n"
     "AUTOSIG.DEC and the setup TOLLIX.CNF of the current directory, read as TOLLIX\n"
-    "reads them. No file is written.\n"
+    "reads them. No file is written but the one -o names.\n"
     "\n"
     "Commands:\n"
     "  forums               by forum for the year\n"
@@ -109,9 +111,11 @@ constexpr const char* kHelpBeforeFormats =
     "\n"
     "Options:\n"
     "  -C DIR, --directory=DIR  change to DIR first\n"
+    "  -o FILE, --output=FILE  write to FILE, whole or not at all (- for standard\n"
+    "                       output); without -f the format follows its extension:\n"
+    "                       .txt .prn .csv .json .html .svg\n"
     "  -f FORMAT, --format=FORMAT\n";
 constexpr const char* kHelpAfterFormats =
-    "                       (records: text, csv or json)\n"
     "      --cycle-day=N    months that start on day N (1..28) and end the day before\n"
     "                       it: months, forums MONTH, records MONTH\n"
     "      --limit=DOLLARS  forums: the total, months: each month over DOLLARS is\n"
@@ -305,7 +309,7 @@ ParsedCommandLine ParseReportCommandLine(int argc, char* argv[]) {
   opterr = 0;
   // "-": the words come back in their order among the options, so that the options may follow
   // the command; ":": a missing argument is told apart.
-  for (int code; (code = getopt_long(argc, argv, "-:C:f:h", kLongOptions, nullptr)) != -1;) {
+  for (int code; (code = getopt_long(argc, argv, "-:C:f:o:h", kLongOptions, nullptr)) != -1;) {
     given.push_back(code);
     switch (code) {
       case 1:
@@ -320,6 +324,13 @@ ParsedCommandLine ParseReportCommandLine(int argc, char* argv[]) {
           parsed.problem = std::string("unknown format ") + optarg + ": " + FormatNames();
           return parsed;
         }
+        break;
+      case 'o':
+        if (*optarg == '\0') {
+          parsed.problem = "--output takes a file name, or - for standard output";
+          return parsed;
+        }
+        request.output = optarg;
         break;
       case kZerosOption: request.zeros = true; break;
       case kNoFreeOption: request.whatIf.noFree = true; break;
@@ -344,6 +355,11 @@ ParsedCommandLine ParseReportCommandLine(int argc, char* argv[]) {
   }
   for (int i = optind; i < argc; ++i) words.emplace_back(argv[i]);  // the words after "--"
   parsed.problem = TakeWords(words, request);
+  // Without -f, a report takes the format its output file's name asks for.
+  const bool formatGiven = std::find(given.begin(), given.end(), 'f') != given.end();
+  if (!formatGiven && request.command != ReportCommand::Check) {
+    if (const ReportFormat* format = FormatOfFileName(request.output)) request.format = format;
+  }
   if (parsed.problem.empty()) parsed.problem = CheckTogether(given, request);
   return parsed;
 }
@@ -360,6 +376,7 @@ std::string ReportHelp() {
     help += format.summary;
     help += '\n';
   }
+  help += "                       (records: " + FormatNames(true) + ")\n";
   help += kHelpAfterFormats;
   return help;
 }

@@ -27,6 +27,7 @@ struct ReportCommandLine {
   std::optional<int64_t> limitCents;      // --limit
   std::optional<Name8> forum;             // records --forum: only this forum's records
   bool quiet = false;                     // check --quiet: the findings alone
+  std::string output;                     // -o: the file to write, from the starting directory; empty or "-" for standard output
 };
 
 struct ParsedCommandLine {

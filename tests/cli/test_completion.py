@@ -14,7 +14,7 @@ from cli_harness import run_tests  # noqa: E402
 from tmux_harness import Tollix, tmux_available  # noqa: E402
 
 MONTHS = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"]
-FORMATS = ["text", "print", "csv", "json", "chart"]
+FORMATS = ["text", "print", "csv", "json", "chart", "html", "svg"]
 
 
 def completions(p):
@@ -77,6 +77,8 @@ def test_bash_offers_by_word(p):
         ("tollix-report", ["-C", ""], ["logs", "old logs"]),
         ("tollix-report", ["--directory", "=", "o"], ["old logs"]),
         ("tollix-report", ["--", "-"], []),
+        ("tollix-report", ["-o", ""], ["AUTOSIG.JAN", "logs", "old logs"]),
+        ("tollix-report", ["--output", "=", "A"], ["AUTOSIG.JAN"]),
         ("tollix", ["-C", ""], ["logs", "old logs"]),
         ("tollix", ["--directory=l"], ["--directory=logs"]),
         ("tollix", [""], []),

@@ -48,6 +48,19 @@ TEST(ReportOptions, WhatEachCommandLineAsksFor) {
       {{"--help"}, ReportCommand::Help, "text", ForumsByYear, 0, 0},
       {{"forums", "-h"}, ReportCommand::Help, "text", ForumsByYear, 0, 0},
       {{"--version"}, ReportCommand::Version, "text", ForumsByYear, 0, 0},
+      // Without -f, the output file's extension names the format, in any case; -f wins.
+      {{"-o", "year.html", "forums"}, ReportCommand::Forums, "html", ForumsByYear, 0, 0},
+      {{"--output=logs/MAR.HTM", "forums", "mar"}, ReportCommand::Forums, "html", ForumsForMonth, 3, 0},
+      {{"months", "--output", "months.svg"}, ReportCommand::Months, "svg", MonthsForYear, 0, 0},
+      {{"-o", "a.Csv", "records"}, ReportCommand::Records, "csv", ForumsByYear, 0, 0},
+      {{"-o", "a.json", "forums"}, ReportCommand::Forums, "json", ForumsByYear, 0, 0},
+      {{"-o", "TOLLIX.PRN", "forums"}, ReportCommand::Forums, "print", ForumsByYear, 0, 0},
+      {{"-o", "a.txt", "-f", "csv", "forums"}, ReportCommand::Forums, "csv", ForumsByYear, 0, 0},
+      {{"-o", "notes.md", "forums"}, ReportCommand::Forums, "text", ForumsByYear, 0, 0},
+      {{"-o", ".html", "forums"}, ReportCommand::Forums, "text", ForumsByYear, 0, 0},  // a hidden file, no extension
+      {{"-o", "x.html/report", "forums"}, ReportCommand::Forums, "text", ForumsByYear, 0, 0},
+      {{"-o", "-", "forums"}, ReportCommand::Forums, "text", ForumsByYear, 0, 0},
+      {{"-o", "check.csv", "check"}, ReportCommand::Check, "text", ForumsByYear, 0, 0},
   };
   for (const auto& c : cases) {
     const ParsedCommandLine parsed = Parse(c.words);
@@ -68,6 +81,7 @@ TEST(ReportOptions, WhatEachCommandLineAsksFor) {
   EXPECT_EQ(Parse({"records", "--to=1994-03-05"}).request.report.from, kOpenDay);
   EXPECT_EQ(Parse({"records", "--to=1994-03-05"}).request.report.to, Day("19940305"));
   EXPECT_EQ(Parse({"months", "--cycle-day=28"}).request.report.cycleDay, 28);
+  EXPECT_EQ(Parse({"forums", "--output=../a b.html"}).request.output, "../a b.html");
 }
 
 // Each option that takes a value, with values it takes and values it refuses. The good ones set
@@ -156,12 +170,16 @@ TEST(ReportOptions, OptionsThatDoNotGoTogether) {
       {{"records", "mar", "5", "--cycle-day=5"}, "--cycle-day takes a month and no day or period: records MONTH"},
       {{"forums", "--from=1994-02-14", "--cycle-day=5"}, "--cycle-day takes a month and no day or period: forums MONTH"},
       {{"records", "mar", "--to=1994-03-05"}, "a period takes no month or day"},
-      {{"-f", "print", "records"}, "records takes the format text, csv or json, not print"},
-      {{"-f", "chart", "records"}, "records takes the format text, csv or json, not chart"},
+      {{"-f", "print", "records"}, "records takes the format text, csv, json or html, not print"},
+      {{"-f", "chart", "records"}, "records takes the format text, csv, json or html, not chart"},
       {{"-f", "print", "months", "--zeros"}, "--zeros does not go with the format print"},
       {{"forums", "--free=A", "--no-free"}, "--free and --no-free do not go together"},
       {{"records", "mar", "5", "6"}, "records takes a month and a day at most: 6"},
       {{"forums", "--zeros=1"}, "unknown option --zeros=1"},
+      {{"-o", "list.svg", "records"}, "records takes the format text, csv, json or html, not svg"},
+      {{"-o", "a.prn", "months", "--zeros"}, "--zeros does not go with the format print"},
+      {{"--output=", "forums"}, "--output takes a file name, or - for standard output"},
+      {{"forums", "-o"}, "option -o needs an argument"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.words));

@@ -1,0 +1,235 @@
+// The pages of the built reports and of the record listing: the period in words, the setup, the
+// table of the CSV's numbers and the chart of the dollars.
+#include "tollix_report/report_page.h"
+
+#include <algorithm>
+
+#include "tollix_report/record_values.h"
+#include "tollix_report/report_values.h"
+#include "program/program_state.h"
+
+namespace tollix {
+
+namespace {
+
+// How each kind names itself: the heading and the period in words, where {label} is the
+// report's label and {day} the first day of its billing months.
+struct KindWords {
+  ReportKind kind;
+  const char* heading;
+  const char* period;
+};
+constexpr KindWords kKindWords[] = {
+    {ReportKind::ForumsByYear, "By forum for the year", "the year: every record read"},
+    {ReportKind::ForumsForMonth, "By forum for {label}", "{label} of every year in the logs"},
+    {ReportKind::ForumsForDay, "By forum for {label}", "{label} of every year in the logs"},
+    {ReportKind::ForumsForPeriod, "By forum for {label}", "{label}, both days included"},
+    {ReportKind::ForumsForCycle, "By forum for the billing month {label}",
+     "{label}: the billing month that starts on day {day}"},
+    {ReportKind::MonthsForYear, "By month for the year", "the year: every record read, a line a month"},
+    {ReportKind::MonthsByCycle, "By billing month for the year",
+     "the year: a line a billing month, each from day {day}"},
+};
+
+const KindWords& WordsOf(ReportKind kind) {
+  for (const KindWords& words : kKindWords) {
+    if (words.kind == kind) return words;
+  }
+  return kKindWords[0];
+}
+
+// The label in UTF-8 with its runs of blanks as one: "MAR 5".
+std::string LabelWords(const Report& report) {
+  std::string words;
+  for (char c : Cp437ToUtf8(report.label)) {
+    if (c == ' ' && (words.empty() || words.back() == ' ')) continue;
+    words += c;
+  }
+  while (!words.empty() && words.back() == ' ') words.pop_back();
+  return words;
+}
+
+std::string Filled(std::string text, const Report& report) {
+  const auto replace = [&](std::string_view key, const std::string& value) {
+    for (size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
+  };
+  replace("{label}", LabelWords(report));
+  replace("{day}", std::to_string(report.request.cycleDay));
+  return text;
+}
+
+std::string Dollars(int64_t cost) { return "$" + DollarsText(cost); }
+
+// A rate of thousandths of a dollar an hour: "$12.80 an hour", "$12.805 an hour".
+std::string RateWords(int32_t thousandths) {
+  if (thousandths < 0) return "$0.00 an hour (the setup's rate is below 0)";
+  std::string text = std::to_string(thousandths / 1000) + ".";
+  const int32_t fraction = thousandths % 1000;
+  text += static_cast<char>('0' + fraction / 100);
+  text += static_cast<char>('0' + fraction / 10 % 10);
+  if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
+  return "$" + text + " an hour";
+}
+
+std::string BaudWords(int16_t baud) { return std::to_string(static_cast<uint16_t>(baud)); }
+
+// The period, the two classes, the free forums and the records read.
+std::vector<PageFact> SetupFacts(const FormatInput& input, const std::string& period) {
+  const SetupState& setup = input.setup;
+  std::string free;
+  for (const Name8& forum : setup.freeForums) {
+    const std::string name = NameText(forum);
+    if (name.empty()) continue;  // an entry of eight blanks sets no forum free
+    free += (free.empty() ? "" : ", ") + name;
+  }
+  return {
+      {"Period", period},
+      {"Class 1", BaudWords(setup.baud1) + " baud at " + RateWords(setup.rate1)},
+      {"Class 2", BaudWords(setup.baud2) + " and every other baud at " + RateWords(setup.rate2)},
+      {"Free forums", free.empty() ? "none" : free},
+      {"Records read", std::to_string(input.store.RecordsHeld()) + " (at most " + std::to_string(input.store.limit) + ")"},
+  };
+}
+
+std::vector<std::string> ReadingNotes(const FormatInput& input) {
+  if (!input.limitReached) return {};
+  return {"The record limit (" + std::to_string(input.store.limit) +
+          ") stopped the reading: the logs after it were not read, so the report holds only the records read "
+          "before it."};
+}
+
+// "Made on 03-15-1994": the date the print title line begins with.
+std::string DateLine(const ShellTexts& texts) {
+  std::string date = texts.headingLines[heading::kPrintTitle].substr(0, 10);
+  while (!date.empty() && date.back() == ' ') date.pop_back();
+  return date.empty() ? std::string() : "Made on " + date;
+}
+
+// "$150.00: Total $155.14 is over it".
+std::string LimitWords(const LimitCheck& limit) {
+  std::string words = "$" + CentsText(limit.cents) + ": ";
+  if (limit.over.empty()) return words + "no line is over it";
+  for (size_t i = 0; i < limit.over.size(); ++i) {
+    if (i > 0) words += i + 1 == limit.over.size() ? " and " : ", ";
+    words += limit.over[i].name + " $" + limit.over[i].dollars;
+  }
+  return words + (limit.over.size() == 1 ? " is over it" : " are over it");
+}
+
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+PageContent ReportPage(const FormatInput& input) {
+  const Report& report = input.report;
+  const bool byForum = IsForumReport(report.request.kind);
+  const KindWords& words = WordsOf(report.request.kind);
+  const std::string what = byForum ? "forum" : "month";
+  const std::vector<const ReportLine*> lines = ShownLines(report, input.zeros);
+  const ReportLine& totals = report.totals();
+
+  PageContent page;
+  page.heading = Filled(words.heading, report);
+  page.title = "TOLLIX: " + page.heading;
+  page.dateLine = DateLine(input.texts);
+  page.notes = ReadingNotes(input);
+  page.facts = SetupFacts(input, Filled(words.period, report));
+  page.facts.push_back({"In all", Dollars(totals.totalCost) + " for " + MinutesText(totals.totalMinutes) + " minutes"});
+  if (input.limit != nullptr) page.facts.push_back({"Limit", LimitWords(*input.limit)});
+
+  const std::string class1 = BaudWords(input.setup.baud1) + " baud";
+  const std::string class2 = BaudWords(input.setup.baud2) + " baud";
+  PageTable& table = page.table;
+  table.caption = std::string("Minutes and dollars of ") + (input.zeros ? "every " : "each ") + what +
+                  (input.zeros ? "" : " with minutes") + ", in the order of the screen, and the totals";
+  table.groups = {{"", 1}, {class1, 2}, {class2, 2}, {"Total", 2}};
+  table.columns = {{byForum ? "Forum" : "Month", false, {}}};
+  for (int group = 0; group < 3; ++group) {
+    table.columns.push_back({"Minutes", true, "Min"});
+    table.columns.push_back({"Dollars", true, "$"});
+  }
+  const auto row = [](std::string name, const ReportLine& line) {
+    std::vector<std::string> cells{std::move(name)};
+    for (std::string& number : LineNumbers(line)) cells.push_back(std::move(number));
+    return cells;
+  };
+  for (const ReportLine* line : lines) table.rows.push_back(row(NameText(line->name), *line));
+  table.totals = row(std::string(kTotalsRowName), totals);
+
+  Chart chart;
+  chart.shape = byForum ? ChartShape::Bars : ChartShape::Columns;
+  chart.title = "Dollars by " + what + ", " + (report.request.kind == ReportKind::ForumsByYear ||
+                                                       !byForum ? "the year" : LabelWords(report));
+  chart.series = {class1 + " (class 1)", BaudWords(input.setup.baud2) + " and other bauds (class 2)"};
+  const ReportLine* most = nullptr;
+  for (const ReportLine* line : lines) {
+    const std::string name = NameText(line->name);
+    const bool free = byForum && line->name != kBlankName &&
+                      std::find(input.setup.freeForums.begin(), input.setup.freeForums.end(), line->name) !=
+                          input.setup.freeForums.end();
+    chart.items.push_back({name,
+                           {line->class1Cost, line->class2Cost},
+                           name + ": " + Dollars(line->totalCost) + (free ? ", a free forum" : "") + " (class 1 " +
+                               Dollars(line->class1Cost) + ", class 2 " + Dollars(line->class2Cost) + ")",
+                           free ? "free" : ""});
+    if (most == nullptr || line->totalCost > most->totalCost) most = line;
+  }
+  chart.description = std::string(byForum ? "A bar" : "A column") + " for each " + what + " of the table, " +
+                      (byForum ? "as long as" : "as tall as") + " its dollars, in two parts: " +
+                      Listed(chart.series) + ".";
+  if (most != nullptr && most->totalCost > 0) {
+    chart.description += " The most: " + NameText(most->name) + ", " + Dollars(most->totalCost) + ".";
+  }
+  chart.description += " In all " + Dollars(totals.totalCost) + ".";
+  if (!byForum && input.limit != nullptr) {
+    chart.mark = input.limit->cents * 100;
+    chart.markLabel = "limit $" + CentsText(input.limit->cents);
+    chart.description += " The dashed line is the limit, $" + CentsText(input.limit->cents) + ".";
+  }
+  page.chart = std::move(chart);
+  return page;
+}
+
+PageContent RecordsPage(const FormatInput& input) {
+  const Report& report = input.report;
+  PageContent page;
+  const bool year = report.request.kind == ReportKind::ForumsByYear;
+  page.heading = year ? "Every record of the year" : "The records of " + LabelWords(report);
+  page.title = "TOLLIX: " + page.heading;
+  page.dateLine = DateLine(input.texts);
+  page.notes = ReadingNotes(input);
+  page.facts = SetupFacts(input, Filled(WordsOf(report.request.kind).period, report));
+  int64_t minutes = 0;
+  int64_t cost = 0;
+  for (const ListedRecord& listed : input.records) {
+    minutes += std::max<int64_t>(listed.priced.minutes, 0);
+    cost += std::max<int64_t>(listed.priced.cost, 0);
+  }
+  page.facts.push_back({"In all", std::to_string(input.records.size()) +
+                                      (input.records.size() == 1 ? " record, $" : " records, $") +
+                                      DollarsToTheTenThousandth(cost) + " for " + MinutesText(minutes) + " minutes"});
+
+  PageTable& table = page.table;
+  table.caption = "Each record of the period in the order of TOLLIX.CUM (by forum, date and time), priced as the "
+                  "reports price it";
+  table.rowHeadings = false;
+  for (const auto& [heading, number] : {std::pair{"Date", false}, {"Time", false}, {"Forum", false}, {"Baud", true},
+                                        {"Class", true}, {"Free", false}, {"Minutes", true}, {"Dollars", true}}) {
+    table.columns.push_back({heading, number, {}});
+  }
+  table.rows.reserve(input.records.size());
+  for (const ListedRecord& listed : input.records) {
+    const std::array<std::string, 8> fields = RecordFields(listed);
+    table.rows.emplace_back(fields.begin(), fields.end());
+  }
+  return page;
+}
+
+}  // namespace tollix

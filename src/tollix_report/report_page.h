@@ -1,0 +1,17 @@
+// What the page of a built report and the page of the record listing hold: their facts, their
+// table (the CSV's lines and numbers) and their chart. A later kind of report adds its own
+// function here, next to these, and its page is written by the same HtmlPage and SvgDocument.
+#pragma once
+
+#include "tollix_report/page.h"
+#include "tollix_report/report_formats.h"
+
+namespace tollix {
+
+// A forum report: a bar a line; the months report: a column a line. Each split by class.
+PageContent ReportPage(const FormatInput& input);
+
+// The record listing: its table alone.
+PageContent RecordsPage(const FormatInput& input);
+
+}  // namespace tollix
