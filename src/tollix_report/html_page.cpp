@@ -28,14 +28,15 @@ constexpr const char* kPageStyle =
     ".facts{display:grid;grid-template-columns:repeat(auto-fill,minmax(160px,1fr));gap:10px 24px;"
     "margin:0 0 16px;padding:12px 16px;background:var(--card);border:1px solid var(--line);border-radius:8px}"
     ".facts dt{font-size:.75rem;font-weight:600;letter-spacing:.04em;text-transform:uppercase;color:var(--muted)}"
-    ".facts dd{margin:0;overflow-wrap:anywhere}"
+    ".facts dd{margin:0;overflow-wrap:anywhere}.facts .long{grid-column:span 2}"
     ".note{margin:0 0 16px;padding:10px 14px;background:var(--note);border-left:4px solid var(--note-line);"
     "border-radius:4px}"
-    ".report{display:grid;gap:20px;align-items:start}"
-    "@media (min-width:1100px){.report{grid-template-columns:minmax(0,560px) minmax(0,1fr)}}"
+    ".report{display:grid;grid-template-columns:minmax(0,1fr);gap:20px;align-items:start}"
+    "@media (min-width:1100px){.with-chart{grid-template-columns:minmax(0,560px) minmax(0,1fr)}}"
+    ".report:not(.with-chart) .table-wrap{width:fit-content;max-width:100%}"
     "figure{margin:0}"
     ".tollix-chart{display:block;width:100%;max-width:560px;height:auto}"
-    ".table-wrap{overflow-x:auto;background:var(--card);border:1px solid var(--line);border-radius:8px}"
+    ".table-wrap{position:relative;overflow-x:auto;background:var(--card);border:1px solid var(--line);border-radius:8px}"
     "table{border-collapse:collapse;width:100%;font-variant-numeric:tabular-nums}"
     "caption{caption-side:top;text-align:left;padding:10px 12px;color:var(--muted);font-size:.9rem}"
     "th,td{padding:4px 10px;border-bottom:1px solid var(--line);white-space:nowrap}"
@@ -50,10 +51,10 @@ constexpr const char* kPageStyle =
     "tfoot th,tfoot td,tfoot th[scope=row]{font-weight:700;border-top:2px solid var(--fg);border-bottom:0}"
     // A narrow screen: short column headings, smaller figures, and the names kept in sight
     // when the table is wider than the screen and is scrolled sideways.
-    "@media (max-width:600px){main{padding:14px 8px 24px}h1{font-size:1.3rem}"
-    ".facts{grid-template-columns:repeat(auto-fill,minmax(150px,1fr));padding:10px 12px}"
-    "table{font-size:12.5px}th,td{padding:3px 4px}"
-    "caption{padding:8px;position:sticky;left:0;max-width:calc(100vw - 18px)}"
+    "@media (max-width:600px){main{padding:14px 5px 24px}h1{font-size:1.3rem}"
+    ".facts{grid-template-columns:repeat(auto-fill,minmax(150px,1fr));padding:10px 12px;font-size:14px}"
+    "table{font-size:12px}th,td{padding:3px 2.5px}"
+    "caption{padding:8px;position:sticky;left:0;max-width:calc(100vw - 12px)}"
     ".wide{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);white-space:nowrap}"
     ".narrow{display:inline}"
     "th[scope=row],thead tr:last-child th:first-child{position:sticky;left:0;background:var(--card)}"
@@ -66,10 +67,12 @@ constexpr const char* kPageStyle =
     ".facts{border:0;padding:0;grid-template-columns:repeat(3,1fr)}"
     ".report{display:block}"
     "figure{break-inside:avoid;margin:0 0 6mm}"
-    ".tollix-chart{max-width:160mm;max-height:235mm}"
+    ".tollix-chart{max-width:125mm;max-height:200mm}"
     ".table-wrap{overflow:visible;border:0;border-radius:0}"
     "h1{break-after:avoid}caption{break-after:avoid}"
     "tr{break-inside:avoid}thead{display:table-header-group}tfoot{display:table-row-group}}";
+
+constexpr size_t kLongFact = 48;
 
 void AppendTable(std::string& html, const PageTable& table) {
   html += "<div class=\"table-wrap\"><table>\n<caption>" + Markup(table.caption) + "</caption>\n<thead>\n";
@@ -139,9 +142,11 @@ std::string HtmlPage(const PageContent& page) {
   for (const std::string& note : page.notes) html += "<p class=\"note\" role=\"note\">" + Markup(note) + "</p>\n";
   html += "<dl class=\"facts\">\n";
   for (const PageFact& fact : page.facts) {
-    html += "<div><dt>" + Markup(fact.term) + "</dt><dd>" + Markup(fact.value) + "</dd></div>\n";
+    // A long fact (a list of lines over the limit) takes two columns of the grid.
+    html += std::string(fact.value.size() > kLongFact ? "<div class=\"long\">" : "<div>") + "<dt>" +
+            Markup(fact.term) + "</dt><dd>" + Markup(fact.value) + "</dd></div>\n";
   }
-  html += "</dl>\n<div class=\"report\">\n";
+  html += page.chart ? "</dl>\n<div class=\"report with-chart\">\n" : "</dl>\n<div class=\"report\">\n";
   if (page.chart) html += "<figure>" + SvgChart(*page.chart) + "</figure>\n";
   AppendTable(html, page.table);
   html += "</div>\n</main>\n</body>\n</html>\n";

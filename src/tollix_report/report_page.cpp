@@ -105,24 +105,16 @@ std::string DateLine(const ShellTexts& texts) {
   return date.empty() ? std::string() : "Made on " + date;
 }
 
-// "$150.00: Total $155.14 is over it".
+// "$150.00; over it: Total $155.14", "$200.00; no line is over it".
 std::string LimitWords(const LimitCheck& limit) {
-  std::string words = "$" + CentsText(limit.cents) + ": ";
+  std::string words = "$" + CentsText(limit.cents) + "; ";
   if (limit.over.empty()) return words + "no line is over it";
+  words += "over it: ";
   for (size_t i = 0; i < limit.over.size(); ++i) {
-    if (i > 0) words += i + 1 == limit.over.size() ? " and " : ", ";
+    if (i > 0) words += ", ";
     words += limit.over[i].name + " $" + limit.over[i].dollars;
   }
-  return words + (limit.over.size() == 1 ? " is over it" : " are over it");
-}
-
-std::string Listed(const std::vector<std::string>& names) {
-  std::string text;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-    text += names[i];
-  }
-  return text;
+  return words;
 }
 
 }  // namespace
@@ -167,7 +159,7 @@ PageContent ReportPage(const FormatInput& input) {
   chart.shape = byForum ? ChartShape::Bars : ChartShape::Columns;
   chart.title = "Dollars by " + what + ", " + (report.request.kind == ReportKind::ForumsByYear ||
                                                        !byForum ? "the year" : LabelWords(report));
-  chart.series = {class1 + " (class 1)", BaudWords(input.setup.baud2) + " and other bauds (class 2)"};
+  chart.series = {"Class 1: " + class1, "Class 2: " + BaudWords(input.setup.baud2) + " and others"};
   const ReportLine* most = nullptr;
   for (const ReportLine* line : lines) {
     const std::string name = NameText(line->name);
@@ -182,8 +174,8 @@ PageContent ReportPage(const FormatInput& input) {
     if (most == nullptr || line->totalCost > most->totalCost) most = line;
   }
   chart.description = std::string(byForum ? "A bar" : "A column") + " for each " + what + " of the table, " +
-                      (byForum ? "as long as" : "as tall as") + " its dollars, in two parts: " +
-                      Listed(chart.series) + ".";
+                      (byForum ? "as long as" : "as tall as") + " its dollars, in two parts: class 1 (" + class1 +
+                      ") and class 2 (" + BaudWords(input.setup.baud2) + " and every other baud).";
   if (most != nullptr && most->totalCost > 0) {
     chart.description += " The most: " + NameText(most->name) + ", " + Dollars(most->totalCost) + ".";
   }

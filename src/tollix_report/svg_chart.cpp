@@ -35,8 +35,8 @@ constexpr int kCostPerCent = 100;      // costs are ten-thousandths of a dollar
 constexpr const char* kChartStyle =
     ".tollix-chart{color:#1f2328}"
     ".tollix-chart .bg{fill:#ffffff;stroke:#d0d7de}"
-    ".tollix-chart text{fill:currentColor;font:12px system-ui,-apple-system,'Segoe UI',sans-serif}"
-    ".tollix-chart .name{font:12px ui-monospace,'DejaVu Sans Mono',Menlo,Consolas,monospace}"
+    ".tollix-chart text{fill:currentColor;font:13px system-ui,-apple-system,'Segoe UI',sans-serif}"
+    ".tollix-chart .name{font:13px ui-monospace,'DejaVu Sans Mono',Menlo,Consolas,monospace}"
     ".tollix-chart .amount{font-variant-numeric:tabular-nums}"
     ".tollix-chart .grid{stroke:#d8dee4;stroke-width:1}"
     ".tollix-chart .axis{stroke:#6e7781;stroke-width:1}"
@@ -44,7 +44,9 @@ constexpr const char* kChartStyle =
     ".tollix-chart .part-2{fill:#c05f00}"
     ".tollix-chart .part-3{fill:#2e8540}"
     ".tollix-chart .mark{stroke:#b3261e;stroke-width:2;stroke-dasharray:6 4}"
-    ".tollix-chart .mark-label{fill:#b3261e;font-weight:600}"
+    // The limit's label stands out from the columns it crosses on a halo of the background.
+    ".tollix-chart .mark-label{fill:#b3261e;font-weight:600;paint-order:stroke;stroke:#ffffff;stroke-width:4px;"
+    "stroke-linejoin:round}"
     "@media (prefers-color-scheme:dark){"
     ".tollix-chart{color:#e6edf3}"
     ".tollix-chart .bg{fill:#161b22;stroke:#30363d}"
@@ -54,7 +56,7 @@ constexpr const char* kChartStyle =
     ".tollix-chart .part-2{fill:#f0a04b}"
     ".tollix-chart .part-3{fill:#56d364}"
     ".tollix-chart .mark{stroke:#ff7b72}"
-    ".tollix-chart .mark-label{fill:#ff7b72}}"
+    ".tollix-chart .mark-label{fill:#ff7b72;stroke:#161b22}}"
     "@media print{"
     ".tollix-chart{color:#000000}"
     ".tollix-chart .bg{fill:#ffffff;stroke:#d0d7de}"
@@ -63,7 +65,7 @@ constexpr const char* kChartStyle =
     ".tollix-chart .part-2{fill:#c05f00}"
     ".tollix-chart .part-3{fill:#2e8540}"
     ".tollix-chart .mark{stroke:#b3261e}"
-    ".tollix-chart .mark-label{fill:#b3261e}}";
+    ".tollix-chart .mark-label{fill:#b3261e;stroke:#ffffff}}";
 
 int64_t Whole(const ChartItem& item) {
   int64_t sum = 0;
@@ -112,8 +114,8 @@ std::string Px(int pixels) { return std::to_string(pixels); }
 int Glyphs(const std::string& utf8) {
   return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
-// A rough width of a text of the 12-pixel face, to place the legend's entries.
-int TextWidth(const std::string& utf8) { return Glyphs(utf8) * 13 / 2; }
+// A rough width of a text of the 13-pixel face, to place the legend's entries.
+int TextWidth(const std::string& utf8) { return Glyphs(utf8) * 7; }
 
 // The legend from the top left, wrapped at the chart's width; its height.
 int AppendLegend(std::string& svg, const Chart& chart) {

@@ -1,0 +1,222 @@
+"""The html pages in a real browser (headless chromium, driven over its DevTools pipe): each
+report's table holds the numbers of -f csv, each bar is as long as its dollars, nothing is
+fetched but the page and nothing is said on the console; pictures at 1280 and 390 pixels wide,
+light and dark, and prints on A4 and Letter that are not blank.
+
+Exits 77 (skipped) when no chromium is found, on the PATH or as TOLLIX_CHROMIUM. The pictures
+are kept in TOLLIX_TEST_PICTURES when it is set (the build tree's test-pictures/ under make
+test), else in a scratch directory; the test says where."""
+
+import base64
+import csv
+import io
+import os
+import pathlib
+import re
+import shutil
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from chromium_driver import Chromium, find_chromium  # noqa: E402
+from cli_harness import run_tests  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+BROWSER = None  # started once for every test below
+
+# Every kind of page, on the report fixture: its words and whether its chart is of columns.
+KINDS = [
+    (["forums"], False),
+    (["forums", "feb"], False),
+    (["forums", "mar", "5"], False),
+    (["forums", "--from=1994-02-14", "--to=1994-03-05"], False),
+    (["forums", "feb", "--cycle-day=14"], False),
+    (["forums", "feb", "--zeros"], False),
+    (["forums", "--limit=20"], False),
+    (["months"], True),
+    (["months", "--cycle-day=14"], True),
+    (["months", "--zeros", "--limit=20"], True),
+    (["records"], None),
+    (["records", "feb", "--cycle-day=14"], None),
+]
+
+# What the page holds, read from its DOM: the table's rows as texts, and each bar's parts in
+# screen pixels, along the bar (its width) or up the column (its height).
+READ_PAGE = """(() => {
+  const table = document.querySelector('table');
+  const texts = row => Array.from(row.cells, cell => cell.textContent);
+  const chart = document.querySelector('svg.tollix-chart');
+  const along = (item, name, up) => Array.from(item.querySelectorAll('rect.' + name),
+      rect => up ? rect.getBoundingClientRect().height : rect.getBoundingClientRect().width)
+    .reduce((a, b) => a + b, 0);
+  return {
+    headings: Array.from(table.tHead.rows[table.tHead.rows.length - 1].cells, cell => cell.getAttribute('scope')),
+    caption: table.caption ? table.caption.textContent : '',
+    rows: Array.from(table.tBodies[0].rows, texts),
+    totals: table.tFoot ? Array.from(table.tFoot.rows, texts) : [],
+    items: chart ? Array.from(chart.querySelectorAll('g.item'), item => ({
+      label: item.querySelector('text.name').textContent,
+      bar: [along(item, 'part-1', false), along(item, 'part-2', false)],
+      column: [along(item, 'part-1', true), along(item, 'part-2', true)],
+    })) : null,
+    chart: chart ? {
+      role: chart.getAttribute('role'),
+      labels: (chart.getAttribute('aria-labelledby') || '').split(' ')
+        .map(id => { const e = document.getElementById(id); return e ? e.tagName + ':' + e.textContent : ''; }),
+    } : null,
+    scripts: document.scripts.length,
+    wide: document.documentElement.scrollWidth,
+  };
+})()"""
+
+
+def csv_rows(text):
+    rows = list(csv.reader(io.StringIO(text, newline="")))
+    return rows[1:]
+
+
+def check_proportions(items, rows, up, what):
+    """Each bar (or column) and each of its two parts as long as its dollars, on one scale."""
+    dollars = {row[0]: (float(row[2]), float(row[4]), float(row[6])) for row in rows}
+    lengths = [(item["label"],) + tuple(item["column" if up else "bar"]) for item in items]
+    assert [label for label, _, _ in lengths] == [row[0] for row in rows], (what, "the table's order")
+    largest = max(lengths, key=lambda entry: dollars[entry[0]][2])
+    if dollars[largest[0]][2] == 0:
+        assert all(a == 0 and b == 0 for _, a, b in lengths), what
+        return
+    scale = (largest[1] + largest[2]) / dollars[largest[0]][2]  # pixels a dollar
+    assert scale > 1, (what, scale)
+    for label, first, second in lengths:
+        class1, class2, total = dollars[label]
+        for length, amount in ((first + second, total), (first, class1), (second, class2)):
+            assert abs(length - amount * scale) <= 0.5, (what, label, length, amount, scale)
+
+
+def test_each_page_holds_the_numbers_of_the_csv_and_bars_as_long_as_their_dollars(p):
+    fixture = p.scratch(fixture=True)
+    page = BROWSER.new_page()
+    page.view(1280)
+    for number, (words, up) in enumerate(KINDS):
+        name = "page%d.html" % number
+        written = p.run(["-o", name] + words, fixture)
+        assert written.status in (0, 1) and written.out == b"", (words, written)
+        expected = csv_rows(p.run(["-f", "csv"] + words, fixture).out.decode("utf-8"))
+        url = (fixture / name).as_uri()
+        page.load(url)
+        seen = page.evaluate(READ_PAGE)
+        assert page.requests == [url], (words, page.requests)
+        assert page.messages == [], (words, page.messages)
+        assert seen["scripts"] == 0 and seen["caption"], words
+        assert set(seen["headings"]) == {"col"}, (words, seen["headings"])
+        if words[0] == "records":
+            assert seen["rows"] == expected and seen["totals"] == [] and seen["items"] is None, words
+            continue
+        assert seen["rows"] + seen["totals"] == expected, (words, seen["rows"], expected)
+        assert seen["chart"]["role"] == "img", words
+        title, description = seen["chart"]["labels"]
+        assert title.startswith("title:Dollars by ") and description.startswith("desc:A "), seen["chart"]
+        check_proportions(seen["items"], seen["rows"], up, words)
+
+
+def test_the_instruments_see_a_fetch_and_a_refusal(p):
+    """A page that asks for a file is seen fetching it; the same under the pages' policy is seen
+    refused on the console: the checks above can fail."""
+    here = p.scratch({"style.css": "p{color:red}", "dot.png": b"\x89PNG"})
+    page_text = p.run(["-f", "html", "forums"], p.scratch()).out.decode()
+    (here / "open.html").write_text("<!DOCTYPE html><link rel=stylesheet href=style.css><p>x</p>")
+    (here / "closed.html").write_text(page_text.replace("</main>", "<img src=\"dot.png\" alt=\"\"/></main>"))
+    page = BROWSER.new_page()
+    page.load((here / "open.html").as_uri())
+    assert (here / "style.css").as_uri() in page.requests, page.requests
+    page.load((here / "closed.html").as_uri())
+    assert any(level == "error" and "Content Security Policy" in text for level, text in page.messages), \
+        page.messages
+
+
+def png_size(data):
+    assert data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR", data[:16]
+    return struct.unpack(">II", data[16:24])
+
+
+def colours_of(page, data):
+    """How many colours the picture has (up to 64), and the colour of its top left pixel, as the
+    browser decodes it on a blank page of its own."""
+    blank = BROWSER.new_page()
+    blank.load("about:blank")
+    found = blank.call("Runtime.evaluate", {"awaitPromise": True, "returnByValue": True, "expression": """
+      (async () => {
+        const picture = new Image();
+        picture.src = 'data:image/png;base64,%s';
+        await picture.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = picture.width;
+        canvas.height = picture.height;
+        const context = canvas.getContext('2d');
+        context.drawImage(picture, 0, 0);
+        const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        const seen = new Set();
+        for (let i = 0; i < pixels.length && seen.size < 64; i += 4) {
+          seen.add(pixels[i] * 65536 + pixels[i + 1] * 256 + pixels[i + 2]);
+        }
+        return {colours: seen.size, corner: [pixels[0], pixels[1], pixels[2]]};
+      })()""" % base64.b64encode(data).decode()})
+    blank.call("Page.close")
+    return found["result"]["value"]
+
+
+def pictures_directory(p):
+    named = os.environ.get("TOLLIX_TEST_PICTURES")
+    if named:
+        pathlib.Path(named).mkdir(parents=True, exist_ok=True)
+        return pathlib.Path(named)
+    return p.scratch()
+
+
+def test_pictures_at_two_widths_in_both_schemes_and_prints_on_a4_and_letter(p):
+    samples = p.scratch()
+    for log in (ROOT / "examples").glob("AUTOSIG.*"):
+        shutil.copy(log, samples)
+    fixture = p.scratch(fixture=True)
+    keep = pictures_directory(p)
+    pages = [("forums-mar", samples, ["forums", "mar"]), ("months", samples, ["months", "--limit=200"]),
+             ("records-feb", fixture, ["records", "feb"])]
+    page = BROWSER.new_page()
+    for name, directory, words in pages:
+        assert p.run(["-o", name + ".html"] + words, directory).status in (0, 1)
+        page.load((directory / (name + ".html")).as_uri())
+        for width, dark in ((1280, False), (390, False), (390, True), (1280, True)):
+            picture = page.screenshot(width, dark=dark)
+            wide = page.evaluate("document.documentElement.scrollWidth")
+            assert wide <= width, (name, width, "the page scrolls sideways", wide)
+            if width == 1280:
+                table = page.evaluate("(w => [w.scrollWidth, w.clientWidth])(document.querySelector('.table-wrap'))")
+                assert table[0] <= table[1], (name, "the table scrolls sideways on a desktop", table)
+            assert png_size(picture)[0] == width, (name, width)
+            looks = colours_of(page, picture)
+            assert looks["colours"] > 8, (name, width, dark, looks)
+            assert (sum(looks["corner"]) < 150) == dark, (name, dark, looks["corner"])
+            (keep / ("%s-%d%s.png" % (name, width, "-dark" if dark else ""))).write_bytes(picture)
+        for paper, size in (("a4", (8.27, 11.69)), ("letter", (8.5, 11))):
+            printed = page.pdf(*size)
+            assert printed.startswith(b"%PDF-") and len(printed) > 20000, (name, paper, len(printed))
+            pages = len(re.findall(rb"/Type\s*/Page(?![a-z])", printed))
+            assert pages >= 1 and re.search(rb"/Count %d\b" % pages, printed), (name, paper, pages)
+            (keep / ("%s-%s.pdf" % (name, paper))).write_bytes(printed)
+    assert page.messages == [], page.messages
+    # The picture of the README: the March report as a desktop shows it, light.
+    page.load((samples / "forums-mar.html").as_uri())
+    (keep / "report.png").write_bytes(page.screenshot(1280))
+    print("    pictures and prints in %s" % keep)
+
+
+if __name__ == "__main__":
+    chromium = find_chromium()
+    if chromium is None:
+        print("no chromium on the PATH and no TOLLIX_CHROMIUM: the browser test is skipped "
+              "(apt-get install chromium)")
+        sys.exit(77)
+    BROWSER = Chromium(chromium)
+    try:
+        run_tests(globals())
+    finally:
+        BROWSER.close()
