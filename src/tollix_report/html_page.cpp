@@ -36,6 +36,7 @@ constexpr const char* kPageStyle =
     ".report:not(.with-chart) .table-wrap{width:fit-content;max-width:100%}"
     "figure{margin:0}"
     ".tollix-chart{display:block;width:100%;max-width:560px;height:auto}"
+    ".tollix-chart + .tollix-chart{margin-top:8px}"
     ".table-wrap{position:relative;overflow-x:auto;background:var(--card);border:1px solid var(--line);border-radius:8px}"
     "table{border-collapse:collapse;width:100%;font-variant-numeric:tabular-nums}"
     "caption{caption-side:top;text-align:left;padding:10px 12px;color:var(--muted);font-size:.9rem}"
@@ -66,7 +67,7 @@ constexpr const char* kPageStyle =
     "body{font-size:10pt}main{max-width:none;padding:0}"
     ".facts{border:0;padding:0;grid-template-columns:repeat(3,1fr)}"
     ".report{display:block}"
-    "figure{break-inside:avoid;margin:0 0 6mm}"
+    "figure{margin:0 0 6mm}.tollix-chart{break-inside:avoid}"
     ".tollix-chart{max-width:125mm;max-height:200mm}"
     ".table-wrap{overflow:visible;border:0;border-radius:0}"
     "h1{break-after:avoid}caption{break-after:avoid}"
@@ -147,7 +148,11 @@ std::string HtmlPage(const PageContent& page) {
             Markup(fact.term) + "</dt><dd>" + Markup(fact.value) + "</dd></div>\n";
   }
   html += page.chart ? "</dl>\n<div class=\"report with-chart\">\n" : "</dl>\n<div class=\"report\">\n";
-  if (page.chart) html += "<figure>" + SvgChart(*page.chart) + "</figure>\n";
+  if (page.chart) {
+    html += "<figure>";
+    for (const std::string& part : SvgChartParts(*page.chart)) html += part;
+    html += "</figure>\n";
+  }
   AppendTable(html, page.table);
   html += "</div>\n</main>\n</body>\n</html>\n";
   return html;

@@ -77,8 +77,10 @@ struct PageContent {
 // light and dark schemes, print styles for A4 and Letter. Also well-formed XML.
 std::string HtmlPage(const PageContent& page);
 
-// The chart as an <svg> element, for a page, and as a standalone SVG document.
-std::string SvgChart(const Chart& chart);
+// The chart as <svg> elements for a page: one, or for many bars several parts on one scale, each
+// of a size that a printed page holds whole.
+std::vector<std::string> SvgChartParts(const Chart& chart);
+// The chart as one standalone SVG document.
 std::string SvgDocument(const Chart& chart);
 
 }  // namespace tollix

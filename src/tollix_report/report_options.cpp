@@ -113,7 +113,8 @@ constexpr const char* kHelpBeforeFormats =
     "  -C DIR, --directory=DIR  change to DIR first\n"
     "  -o FILE, --output=FILE  write to FILE, whole or not at all (- for standard\n"
     "                       output); without -f the format follows its extension:\n"
-    "                       .txt .prn .csv .json .html .svg\n"
+    "                       .txt .prn .csv .json .html .svg; a log, TOLLIX.CNF or\n"
+    "                       TOLLIX.CUM of the directory read is refused (status 2)\n"
     "  -f FORMAT, --format=FORMAT\n";
 constexpr const char* kHelpAfterFormats =
     "      --cycle-day=N    months that start on day N (1..28) and end the day before\n"

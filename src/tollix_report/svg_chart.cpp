@@ -2,6 +2,7 @@
 // of round dollar steps, with a legend and an optional line across for a limit.
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "tollix_report/markup.h"
 #include "tollix_report/page.h"
@@ -30,6 +31,8 @@ constexpr int kColumnsRight = kWidth - kMargin;
 constexpr int kColumnsHeight = 220;
 constexpr int kNameGlyph = 8;  // the width of a glyph of the names' monospace face, and then some
 constexpr int kCostPerCent = 100;      // costs are ten-thousandths of a dollar
+// The most bars a picture of a page holds: a part that a printed page holds whole.
+constexpr size_t kBarsPerPart = 30;
 
 // The chart's own styles, within it so that the standalone document looks as the page does.
 constexpr const char* kChartStyle =
@@ -138,10 +141,10 @@ int AppendLegend(std::string& svg, const Chart& chart) {
 std::string ItemTitle(const ChartItem& item) { return "<title>" + Markup(item.summary) + "</title>"; }
 
 // Bars from the left, one a row; the scale along the bottom.
-std::string BarsBody(const Chart& chart, const Scale& scale, int top, int& height) {
+std::string BarsBody(const Chart& chart, std::span<const ChartItem> items, const Scale& scale, int top, int& height) {
   std::string svg;
   const int plot = kBarsRight - kBarsLeft;
-  const int rowsBottom = top + static_cast<int>(chart.items.size()) * kRowHeight;
+  const int rowsBottom = top + static_cast<int>(items.size()) * kRowHeight;
   const bool whole = scale.stepCents % kCostPerCent == 0;
   for (int64_t cents = 0; cents <= scale.topCents; cents += scale.stepCents) {
     const int64_t x = kBarsLeft * 100 + Length(cents * kCostPerCent, scale.topCents, plot);
@@ -151,7 +154,7 @@ std::string BarsBody(const Chart& chart, const Scale& scale, int top, int& heigh
            ScaleText(cents, whole) + "</text>";
   }
   int y = top;
-  for (const ChartItem& item : chart.items) {
+  for (const ChartItem& item : items) {
     const int barTop = y + (kRowHeight - kBarThickness) / 2;
     svg += "<g class=\"item\">" + ItemTitle(item);
     svg += "<text class=\"name\" x=\"" + Px(kNameRight) + "\" y=\"" + Px(barTop + 12) + "\" text-anchor=\"end\">" +
@@ -184,7 +187,8 @@ std::string BarsBody(const Chart& chart, const Scale& scale, int top, int& heigh
 }
 
 // Columns from the bottom, side by side; the scale up the left.
-std::string ColumnsBody(const Chart& chart, const Scale& scale, int top, int& height) {
+std::string ColumnsBody(const Chart& chart, std::span<const ChartItem> items, const Scale& scale, int top,
+                        int& height) {
   std::string svg;
   const int plotTop = top + 8;
   const int plotBottom = plotTop + kColumnsHeight;
@@ -196,15 +200,15 @@ std::string ColumnsBody(const Chart& chart, const Scale& scale, int top, int& he
     svg += "<text class=\"scale\" x=\"" + Px(kScaleRight) + "\" y=\"" + At(y + 400) + "\" text-anchor=\"end\">" +
            ScaleText(cents, whole) + "</text>";
   }
-  const int64_t count = static_cast<int64_t>(chart.items.size());
+  const int64_t count = static_cast<int64_t>(items.size());
   const int64_t slot = count == 0 ? 0 : (kColumnsRight - kColumnsLeft) * 100 / count;
   // Labels stand upright while the widest fits its slot, else they are turned.
   int widest = 0;
-  for (const ChartItem& item : chart.items) widest = std::max(widest, Glyphs(item.label));
+  for (const ChartItem& item : items) widest = std::max(widest, Glyphs(item.label));
   const bool turned = (widest * kNameGlyph + 4) * int64_t{100} > slot;
   const int64_t thickness = slot * 64 / 100;
   for (int64_t i = 0; i < count; ++i) {
-    const ChartItem& item = chart.items[static_cast<size_t>(i)];
+    const ChartItem& item = items[static_cast<size_t>(i)];
     const int64_t left = kColumnsLeft * 100 + i * slot + (slot - thickness) / 2;
     const int64_t centre = kColumnsLeft * 100 + i * slot + slot / 2;
     svg += "<g class=\"item\">" + ItemTitle(item);
@@ -239,28 +243,44 @@ std::string ColumnsBody(const Chart& chart, const Scale& scale, int top, int& he
   return svg;
 }
 
-std::string Svg(const Chart& chart) {
+Scale ScaleOf(const Chart& chart) {
   int64_t largest = chart.mark ? *chart.mark : 0;
   for (const ChartItem& item : chart.items) largest = std::max(largest, Whole(item));
-  const Scale scale = ScaleFor(largest);
+  return ScaleFor(largest);
+}
+
+// One picture of the chart's items from `first` on, `count` of them, on the scale of all of
+// them: the whole chart, or one part of it (number of parts); the first part holds the styles.
+std::string Svg(const Chart& chart, const Scale& scale, size_t first, size_t count, size_t number, size_t parts) {
+  const std::span<const ChartItem> items = std::span(chart.items).subspan(first, count);
   std::string legend;
   const int top = AppendLegend(legend, chart) + 6;
   int height = top;
-  std::string body = chart.shape == ChartShape::Bars ? BarsBody(chart, scale, top, height)
-                                                     : ColumnsBody(chart, scale, top, height);
+  std::string body = chart.shape == ChartShape::Bars ? BarsBody(chart, items, scale, top, height)
+                                                     : ColumnsBody(chart, items, scale, top, height);
   if (chart.items.empty()) {
     body += "<text x=\"" + Px(kWidth / 2) + "\" y=\"" + Px(top + 20) + "\" text-anchor=\"middle\">" +
             "No dollars to show</text>";
   }
+  const std::string suffix = parts == 1 ? std::string() : "-" + std::to_string(number);
+  std::string title = chart.title;
+  std::string description = chart.description;
+  if (parts > 1) {
+    title += " (" + std::to_string(number) + " of " + std::to_string(parts) + ")";
+    if (number > 1) description = "The chart goes on: " + items.front().label + " to " + items.back().label + ".";
+  }
   std::string svg;
   svg.reserve(body.size() + 4096);
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"tollix-chart\" viewBox=\"0 0 " + Px(kWidth) + " " + Px(height) + "\" width=\"" + Px(kWidth) +
-         "\" height=\"" + Px(height) + "\" role=\"img\" aria-labelledby=\"chart-title chart-description\">";
-  svg += "<title id=\"chart-title\">" + Markup(chart.title) + "</title>";
-  svg += "<desc id=\"chart-description\">" + Markup(chart.description) + "</desc>";
-  svg += "<style>";
-  svg += kChartStyle;
-  svg += "</style>";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"tollix-chart\" viewBox=\"0 0 " + Px(kWidth) + " " +
+         Px(height) + "\" width=\"" + Px(kWidth) + "\" height=\"" + Px(height) +
+         "\" role=\"img\" aria-labelledby=\"chart-title" + suffix + " chart-description" + suffix + "\">";
+  svg += "<title id=\"chart-title" + suffix + "\">" + Markup(title) + "</title>";
+  svg += "<desc id=\"chart-description" + suffix + "\">" + Markup(description) + "</desc>";
+  if (number == 1) {
+    svg += "<style>";
+    svg += kChartStyle;
+    svg += "</style>";
+  }
   svg += "<rect class=\"bg\" x=\"0.5\" y=\"0.5\" width=\"" + Px(kWidth - 1) + "\" height=\"" + Px(height - 1) +
          "\" rx=\"6\"/>";
   svg += legend;
@@ -271,10 +291,23 @@ std::string Svg(const Chart& chart) {
 
 }  // namespace
 
-std::string SvgChart(const Chart& chart) { return Svg(chart); }
+std::vector<std::string> SvgChartParts(const Chart& chart) {
+  const Scale scale = ScaleOf(chart);
+  const size_t count = chart.items.size();
+  if (chart.shape != ChartShape::Bars || count <= kBarsPerPart) return {Svg(chart, scale, 0, count, 1, 1)};
+  // The bars shared out evenly, so that the last part is no stub.
+  const size_t each = (count + (count + kBarsPerPart - 1) / kBarsPerPart - 1) / ((count + kBarsPerPart - 1) / kBarsPerPart);
+  const size_t parts = (count + each - 1) / each;
+  std::vector<std::string> pictures;
+  for (size_t first = 0; first < count; first += each) {
+    pictures.push_back(Svg(chart, scale, first, std::min(each, count - first), pictures.size() + 1, parts));
+  }
+  return pictures;
+}
 
 std::string SvgDocument(const Chart& chart) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + Svg(chart) + "\n";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
+         Svg(chart, ScaleOf(chart), 0, chart.items.size(), 1, 1) + "\n";
 }
 
 }  // namespace tollix

@@ -40,34 +40,42 @@ KINDS = [
     (["records", "feb", "--cycle-day=14"], None),
 ]
 
-# What the page holds, read from its DOM: the table's rows as texts, and each bar's parts in
-# screen pixels, along the bar (its width) or up the column (its height).
-READ_PAGE = """(() => {
-  const table = document.querySelector('table');
-  const texts = row => Array.from(row.cells, cell => cell.textContent);
-  const chart = document.querySelector('svg.tollix-chart');
-  const along = (item, name, up) => Array.from(item.querySelectorAll('rect.' + name),
+# Each bar of a chart: its label and its two parts in screen pixels, along the bar (its width)
+# and up the column (its height).
+ITEMS = """const items = chart => Array.from(chart.querySelectorAll('g.item'), item => {
+  const along = (name, up) => Array.from(item.querySelectorAll('rect.' + name),
       rect => up ? rect.getBoundingClientRect().height : rect.getBoundingClientRect().width)
     .reduce((a, b) => a + b, 0);
+  return {label: item.querySelector('text.name').textContent,
+          bar: [along('part-1', false), along('part-2', false)],
+          column: [along('part-1', true), along('part-2', true)]};
+});"""
+
+# What a page holds, read from its DOM: the table's rows as texts, and its chart's bars.
+READ_PAGE = """(() => { %s
+  const table = document.querySelector('table');
+  const texts = row => Array.from(row.cells, cell => cell.textContent);
+  const charts = Array.from(document.querySelectorAll('svg.tollix-chart'));  // one, or its parts
   return {
     headings: Array.from(table.tHead.rows[table.tHead.rows.length - 1].cells, cell => cell.getAttribute('scope')),
     caption: table.caption ? table.caption.textContent : '',
     rows: Array.from(table.tBodies[0].rows, texts),
     totals: table.tFoot ? Array.from(table.tFoot.rows, texts) : [],
-    items: chart ? Array.from(chart.querySelectorAll('g.item'), item => ({
-      label: item.querySelector('text.name').textContent,
-      bar: [along(item, 'part-1', false), along(item, 'part-2', false)],
-      column: [along(item, 'part-1', true), along(item, 'part-2', true)],
-    })) : null,
-    chart: chart ? {
+    items: charts.length ? charts.flatMap(items) : null,
+    charts: charts.map(chart => ({
       role: chart.getAttribute('role'),
       labels: (chart.getAttribute('aria-labelledby') || '').split(' ')
         .map(id => { const e = document.getElementById(id); return e ? e.tagName + ':' + e.textContent : ''; }),
-    } : null,
+    })),
     scripts: document.scripts.length,
-    wide: document.documentElement.scrollWidth,
   };
-})()"""
+})()""" % ITEMS
+
+# The bars of a standalone chart.
+READ_CHART = """(() => { %s
+  const chart = document.documentElement;
+  return {root: chart.localName, role: chart.getAttribute('role'), items: items(chart)};
+})()""" % ITEMS
 
 
 def csv_rows(text):
@@ -112,10 +120,22 @@ def test_each_page_holds_the_numbers_of_the_csv_and_bars_as_long_as_their_dollar
             assert seen["rows"] == expected and seen["totals"] == [] and seen["items"] is None, words
             continue
         assert seen["rows"] + seen["totals"] == expected, (words, seen["rows"], expected)
-        assert seen["chart"]["role"] == "img", words
-        title, description = seen["chart"]["labels"]
-        assert title.startswith("title:Dollars by ") and description.startswith("desc:A "), seen["chart"]
+        for part, chart in enumerate(seen["charts"]):
+            assert chart["role"] == "img", words
+            title, description = chart["labels"]
+            assert title.startswith("title:Dollars by ") and description.startswith("desc:"), chart
+            assert description.startswith("desc:A " if part == 0 else "desc:The chart goes on"), chart
+        assert (len(seen["charts"]) > 1) == (len(seen["items"]) > 30), (words, len(seen["charts"]))
         check_proportions(seen["items"], seen["rows"], up, words)
+        # The chart alone, as a document of its own: the same bars.
+        picture = "chart%d.svg" % number
+        assert p.run(["-o", picture] + words, fixture).status in (0, 1)
+        url = (fixture / picture).as_uri()
+        page.load(url)
+        alone = page.evaluate(READ_CHART)
+        assert page.requests == [url] and page.messages == [], (words, page.requests, page.messages)
+        assert alone["root"] == "svg" and alone["role"] == "img", (words, alone)
+        check_proportions(alone["items"], seen["rows"], up, words + ["-f", "svg"])
 
 
 def test_the_instruments_see_a_fetch_and_a_refusal(p):

@@ -182,6 +182,8 @@ def test_every_format_shows_such_names_as_text(p):
                     assert not any(a.startswith("on") or a in ("href", "src") or a.endswith("}href")
                                    for a in element.attrib), element.attrib
                 if format_name == "svg":
+                    assert out.startswith(b'<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns='), out[:80]
+                    assert root.tag == svg + "svg" and root.get("role") == "img", root.tag
                     labels = [t.text for t in root.iter(svg + "text") if t.get("class") == "name"]
                     assert set(SHOWN) <= set(labels), labels
                     continue
