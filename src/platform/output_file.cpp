@@ -60,7 +60,10 @@ int WriteBytes(int fd, std::string_view bytes) {
 int Close(int fd) { return ::close(fd) != 0 && errno != EINTR ? errno : 0; }
 
 int WriteInPlace(const std::string& name, std::string_view bytes) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  int fd = -1;
+  do {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);  // a FIFO waits for its reader in the open
   if (fd < 0) return errno;
   const int error = WriteBytes(fd, bytes);
   const int closed = Close(fd);
