@@ -17,7 +17,7 @@ constexpr const char* kPolicy =
 constexpr const char* kPageStyle =
     ":root{color-scheme:light dark;--fg:#1f2328;--muted:#59636e;--bg:#f6f8fa;--card:#ffffff;"
     "--line:#d0d7de;--stripe:#f6f8fa;--head:#eaeef2;--note:#fff8c5;--note-line:#d4a72c}"
-    "@media (prefers-color-scheme:dark){:root{--fg:#e6edf3;--muted:#9198a1;--bg:#0d1117;--card:#161b22;"
+    "@media screen and (prefers-color-scheme:dark){:root{--fg:#e6edf3;--muted:#9198a1;--bg:#0d1117;--card:#161b22;"
     "--line:#30363d;--stripe:#1c2128;--head:#21262d;--note:#3b2e0a;--note-line:#9e6a03}}"
     "*{box-sizing:border-box}"
     "body{margin:0;background:var(--bg);color:var(--fg);"

@@ -34,7 +34,8 @@ constexpr int kCostPerCent = 100;      // costs are ten-thousandths of a dollar
 // The most bars a picture of a page holds: a part that a printed page holds whole.
 constexpr size_t kBarsPerPart = 30;
 
-// The chart's own styles, within it so that the standalone document looks as the page does.
+// The chart's own styles, within it so that the standalone document looks as the page does: the
+// reader's dark scheme on a screen, the light one on paper.
 constexpr const char* kChartStyle =
     ".tollix-chart{color:#1f2328}"
     ".tollix-chart .bg{fill:#ffffff;stroke:#d0d7de}"
@@ -50,7 +51,7 @@ constexpr const char* kChartStyle =
     // The limit's label stands out from the columns it crosses on a halo of the background.
     ".tollix-chart .mark-label{fill:#b3261e;font-weight:600;paint-order:stroke;stroke:#ffffff;stroke-width:4px;"
     "stroke-linejoin:round}"
-    "@media (prefers-color-scheme:dark){"
+    "@media screen and (prefers-color-scheme:dark){"
     ".tollix-chart{color:#e6edf3}"
     ".tollix-chart .bg{fill:#161b22;stroke:#30363d}"
     ".tollix-chart .grid{stroke:#30363d}"
@@ -59,16 +60,7 @@ constexpr const char* kChartStyle =
     ".tollix-chart .part-2{fill:#f0a04b}"
     ".tollix-chart .part-3{fill:#56d364}"
     ".tollix-chart .mark{stroke:#ff7b72}"
-    ".tollix-chart .mark-label{fill:#ff7b72;stroke:#161b22}}"
-    "@media print{"
-    ".tollix-chart{color:#000000}"
-    ".tollix-chart .bg{fill:#ffffff;stroke:#d0d7de}"
-    ".tollix-chart .grid{stroke:#d8dee4}"
-    ".tollix-chart .part-1{fill:#2f63c8}"
-    ".tollix-chart .part-2{fill:#c05f00}"
-    ".tollix-chart .part-3{fill:#2e8540}"
-    ".tollix-chart .mark{stroke:#b3261e}"
-    ".tollix-chart .mark-label{fill:#b3261e;stroke:#ffffff}}";
+    ".tollix-chart .mark-label{fill:#ff7b72;stroke:#161b22}}";
 
 int64_t Whole(const ChartItem& item) {
   int64_t sum = 0;

@@ -222,6 +222,12 @@ def test_pictures_at_two_widths_in_both_schemes_and_prints_on_a4_and_letter(p):
             pages = len(re.findall(rb"/Type\s*/Page(?![a-z])", printed))
             assert pages >= 1 and re.search(rb"/Count %d\b" % pages, printed), (name, paper, pages)
             (keep / ("%s-%s.pdf" % (name, paper))).write_bytes(printed)
+        # On paper the page is light, whatever scheme the reader's screen has.
+        page.view(1280, dark=True, media="print")
+        paper = page.evaluate("[getComputedStyle(document.body).backgroundColor, getComputedStyle("
+                              "document.querySelector('h1')).color, document.querySelector('.tollix-chart .bg') ? "
+                              "getComputedStyle(document.querySelector('.tollix-chart .bg')).fill : 'rgb(255, 255, 255)']")
+        assert paper == ["rgb(255, 255, 255)", "rgb(0, 0, 0)", "rgb(255, 255, 255)"], (name, paper)
     assert page.messages == [], page.messages
     # The picture of the README: the March report as a desktop shows it, light.
     page.load((samples / "forums-mar.html").as_uri())
