@@ -44,8 +44,8 @@ struct LogDirectories {
 }  // namespace
 
 void BenchRig::Load() {
-  terminal.Type(KeyEnter);
-  LoadUsage(state);
+  tools::QuietNotices quiet;
+  LoadUsage(state.ingest, state.system, quiet);
 }
 
 void UseFullSizeLogs(LogOrder order) {

@@ -25,7 +25,8 @@ struct BenchRig {
   tools::ProgramRig program{terminal, printer};
   ProgramState& state = program.state;
 
-  // LoadUsage with a key ready for the forum-limit notice, which 150 forums bring up.
+  // The load sequence on the state, with nothing shown (the forum-limit notice that 150 forums
+  // bring up waits for no key).
   void Load();
 };
 

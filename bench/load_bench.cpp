@@ -38,9 +38,10 @@ void BM_ReadMonthLogs(benchmark::State& state, LogOrder order) {
     state.PauseTiming();
     rig.reset();
     rig = std::make_unique<BenchRig>();
-    SizeUsageStore(rig->state);
+    SizeUsageStore(rig->state.ingest.store, rig->state.system);
     state.ResumeTiming();
-    for (int month = 1; month <= 12; ++month) ReadMonthLog(rig->state, month);
+    tools::QuietNotices quiet;
+    for (int month = 1; month <= 12; ++month) ReadMonthLog(rig->state.ingest, month, quiet);
     benchmark::DoNotOptimize(rig->state.ingest.store.count);
   }
   state.SetItemsProcessed(state.iterations() * rig->state.ingest.store.count);
@@ -51,8 +52,9 @@ BENCHMARK_CAPTURE(BM_ReadMonthLogs, time_order, LogOrder::kTimeOrder)->Unit(benc
 void BM_SortUsage(benchmark::State& state, LogOrder order) {
   UseFullSizeLogs(order);
   BenchRig read;
-  SizeUsageStore(read.state);
-  for (int month = 1; month <= 12; ++month) ReadMonthLog(read.state, month);
+  SizeUsageStore(read.state.ingest.store, read.state.system);
+  tools::QuietNotices quiet;
+  for (int month = 1; month <= 12; ++month) ReadMonthLog(read.state.ingest, month, quiet);
   const UsageStore& unsorted = read.state.ingest.store;
   UsageStore store;
   for (auto _ : state) {

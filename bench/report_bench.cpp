@@ -11,14 +11,13 @@ namespace tollix::bench {
 namespace {
 
 // A year report over the full-size store fills all 100 lines: 99 forums and a busy CatchAll.
-BenchRig& YearReport() {
-  BenchRig& rig = LoadedRig();
-  rig.state.reports.report = BuildForumsByYear(SourcesOf(rig.state));
-  return rig;
+const Report& YearReport() {
+  static const Report report = BuildForumsByYear(SourcesOf(LoadedRig().state));
+  return report;
 }
 
 void BM_FormatReportLine(benchmark::State& state) {
-  const Report& report = YearReport().state.reports.report;
+  const Report& report = YearReport();
   size_t k = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(FormatReportLine(report.lines[k]));
@@ -29,10 +28,11 @@ void BM_FormatReportLine(benchmark::State& state) {
 BENCHMARK(BM_FormatReportLine);
 
 void BM_PrintReport(benchmark::State& state) {
-  BenchRig& rig = YearReport();
+  const Report& report = YearReport();
+  BenchRig& rig = LoadedRig();
   for (auto _ : state) {
     rig.printer.printed.clear();
-    benchmark::DoNotOptimize(PrintReport(rig.state));
+    benchmark::DoNotOptimize(PrintReport(rig.state, report));
   }
   state.counters["bytes"] = static_cast<double>(rig.printer.printed.size());
 }

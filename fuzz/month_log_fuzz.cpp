@@ -1,5 +1,5 @@
 // A whole load from one monthly log of arbitrary bytes, in a store as small as the first byte
-// says (so that the record-limit message comes too), then the reports built from it: the store
+// says (so that the record limit is met too), then the reports built from it: the store
 // is sorted, the forum table is distinct and ascending, and the report lines add up.
 #include <algorithm>
 #include <cstddef>
@@ -24,14 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fuzz::FuzzRig rig;
   rig.system.freeMemory = 52u * data[0];  // a limit of 0 to 255 records
-  rig.terminal.Type({KeyEnter, KeyEnter});  // the record-limit message and the forum-limit notice
   ProgramState& state = rig.state;
   DeriveSetupValues(state.setup, state.texts);  // the default setup's bauds and rates, so that records have a price
-  try {
-    LoadUsage(state);
-  } catch (const KeysExhausted&) {
-    TOLLIX_FUZZ_CHECK(false);  // the load waits for two keys at most
-  }
+  tools::QuietNotices quiet;
+  LoadUsage(state.ingest, state.system, quiet);
 
   const UsageStore& store = state.ingest.store;
   TOLLIX_FUZZ_CHECK(store.count >= 0 && store.count <= store.limit);

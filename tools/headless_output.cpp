@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "reports/builders.h"
 
 namespace tollix::tools {
 
@@ -72,7 +73,7 @@ std::string ScreenAttributes(const Screen& screen) {
 }
 
 std::string ReportTotals(const ProgramState& state) {
-  const Report& report = state.reports.report;
+  const Report report = BuildForumsByYear(SourcesOf(state));
   std::string out;
   auto add = [&out](const ReportLine& line) {
     out.append(line.name.data(), line.name.size());

@@ -1,5 +1,5 @@
 // What the headless driver prints after a run: the screen as text, its attributes, and the sums
-// of the last report.
+// of the yearly forum report.
 #pragma once
 
 #include <string>
@@ -16,9 +16,10 @@ std::string ScreenText(const Screen& screen, bool trimRight);
 // Per row, the runs of equal attributes as "first-last=AA" in hex, then the cursor.
 std::string ScreenAttributes(const Screen& screen);
 
-// The lines of the last report, one a line as "name|class1 min|class1 cost|class2 min|class2 cost|
-// total min|total cost": lines 1 to the forum count (forum reports) or 1 to 12 (months report),
-// then the totals line. Minutes in tenths, costs in ten-thousandths of a dollar.
+// The lines of the yearly forum report on the state's records, forum table and setup (those the
+// run ended with), one a line as "name|class1 min|class1 cost|class2 min|class2 cost|total min|
+// total cost": lines 1 to the forum count, then the totals line. Minutes in tenths, costs in
+// ten-thousandths of a dollar.
 std::string ReportTotals(const ProgramState& state);
 
 }  // namespace tollix::tools

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/printer.h"
 #include "console/terminal.h"
+#include "ingest/load_notices.h"
 #include "platform/system.h"
 #include "program/program_state.h"
 
@@ -19,6 +20,15 @@ struct ProgramRig {
   Console console;
   FixedSystem system;
   ProgramState state;
+};
+
+// The notices of a load that shows nothing and waits for no key: for what wants the records the
+// load makes and not the program's load screen.
+struct QuietNotices final : LoadNotices {
+  void LoadStarted(const UsageStore&) override {}
+  void RecordsCounted(const UsageStore&) override {}
+  void StoreFull(const UsageStore&, int) override {}
+  void ForumLimit() override {}
 };
 
 }  // namespace tollix::tools

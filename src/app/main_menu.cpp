@@ -1,14 +1,13 @@
-// The program's one loop: the six items, the month and day windows, the report heading.
+// The program's one loop: the six items, the month and day windows, and the reports they run.
 #include "app/main_menu.h"
 
 #include <span>
 
-#include "config/setup_screen.h"
 #include "app/quit.h"
-#include "reports/builders.h"
-#include "reports/report_label.h"
-#include "reports/viewer.h"
+#include "config/setup_screen.h"
 #include "program/menu_picker.h"
+#include "reports/builders.h"
+#include "reports/viewer.h"
 
 namespace tollix {
 
@@ -22,16 +21,15 @@ std::span<const std::string> Items(const std::array<std::string, N>& list) {
   return std::span<const std::string>(list).subspan(1);  // entry 0 is unused
 }
 
-void ShowGathering(ProgramState& state) {
-  state.console.PutText(state.texts.gatheringText, 15, 30, state.display.colours.normal);
-}
-
-// The report heading and "Gathering Data......", the report asked, and the viewer.
+// "Gathering Data......" below the status line while the report is built, the report asked, the
+// priced records' negative minutes left as 0 in the store, and the viewer.
 void RunReport(ProgramState& state, const ReportRequest& request) {
-  DrawReportHeading(state, request.kind);
-  ShowGathering(state);
-  state.reports.report = BuildReport(SourcesOf(state), request);
-  ShowReport(state);
+  const ColourSet& c = state.display.colours;
+  state.console.ClearBox(2, 1, 25, 80, c.normal);
+  state.console.PutText(state.texts.gatheringText, 15, 30, c.normal);
+  const Report report = BuildReport(SourcesOf(state), request);
+  ZeroNegativeMinutes(state.ingest.store, report);
+  ShowReport(state, report);
 }
 
 void RunForumsForMonth(ProgramState& state) {
@@ -98,17 +96,6 @@ void ChooseMonth(ProgramState& state, int row) {
 
 void ChooseDay(ProgramState& state, int row) {
   ChooseInWindow(state, Items(state.texts.dayLabels), row, 63, false, state.menu.chosenDay);
-}
-
-void DrawReportHeading(ProgramState& state, ReportKind kind) {
-  const ColourSet& c = state.display.colours;
-  state.console.ClearBox(2, 1, 25, 80, c.normal);
-  const auto& lines = state.texts.headingLines;
-  // Rows 2 to 5: the label's row (empty until the viewer writes the label), the baud heading, the
-  // kind's column heading and the rule.
-  const std::string_view rows[] = {lines[heading::kReportLabelRow], lines[heading::kBaudHeading],
-                                   ColumnHeading(state.texts, kind), lines[heading::kRuleLine]};
-  for (int row = 2; row <= 5; ++row) state.console.PutText(rows[row - 2], row, 1, c.emphasis);
 }
 
 }  // namespace tollix

@@ -1,4 +1,4 @@
-// The main menu, the month and day choices beside it, and the report heading.
+// The main menu and the month and day choices beside it.
 #pragma once
 
 #include "program/program_state.h"
@@ -8,7 +8,5 @@ namespace tollix {
 [[noreturn]] void MainMenu(ProgramState& state);
 void ChooseMonth(ProgramState& state, int row);
 void ChooseDay(ProgramState& state, int row);
-// Rows 2 to 25 cleared, then the heading of a report of that kind on rows 2 to 5.
-void DrawReportHeading(ProgramState& state, ReportKind kind);
 
 }  // namespace tollix

@@ -3,9 +3,9 @@
 
 #include <exception>
 
+#include "app/load_screen.h"
 #include "app/main_menu.h"
 #include "config/setup_file.h"
-#include "ingest/usage_store.h"
 #include "program/error_path.h"
 #include "program/start_values.h"
 #include "program/status_notice.h"

@@ -1,27 +1,11 @@
 // The forum table: "CatchAll" first, then the distinct forum names of the sorted records.
 #include "ingest/forum_table.h"
 
-#include <algorithm>
-
-#include "ingest/load_screen.h"
-
 namespace tollix {
 
 namespace {
 
 constexpr Name8 kCatchAll{'C', 'a', 't', 'c', 'h', 'A', 'l', 'l'};
-
-bool NameLess(const Name8& a, const Name8& b) { return KeyWord(a) < KeyWord(b); }
-
-int EntriesInUse(const ForumTable& table) { return std::clamp<int>(table.count, 0, kForumCapacity); }
-
-int FindByStraightSearch(const ForumTable& table, const Name8& name) {
-  const int count = EntriesInUse(table);
-  for (int entry = 2; entry <= count; ++entry) {
-    if (table.names[static_cast<size_t>(entry)] == name) return entry;
-  }
-  return 1;
-}
 
 }  // namespace
 
@@ -44,9 +28,10 @@ void BuildForumTable(IngestState& ingest, LoadNotices& notices) {
     if (NameWord(store.records[r]) == lastName) continue;
     const uint64_t word = KeyWord(name);
     // In sorted records a name that differs from the last entry is greater than every entry,
-    // so it is new; any other order falls back on the straight search.
+    // so it is new; any other order looks it up among the entries so far (by halves while they
+    // still ascend, else straight).
     const bool afterLast = table.ascending && lastWord < word;
-    if (!afterLast && FindByStraightSearch(table, name) != 1) continue;
+    if (!afterLast && FindForum(table, name) != 1) continue;
     if (table.count == kForumCapacity) {
       notices.ForumLimit();
       return;
@@ -57,23 +42,6 @@ void BuildForumTable(IngestState& ingest, LoadNotices& notices) {
     lastName = NameWord(store.records[r]);
     lastWord = word;
   }
-}
-
-void BuildForumTable(ProgramState& state) {
-  LoadScreen screen(state);
-  BuildForumTable(state.ingest, screen);
-}
-
-int FindForum(const ForumTable& table, const Name8& name) {
-  if (!table.ascending) return FindByStraightSearch(table, name);
-  // Entries 2 to count are distinct and ascending, so the one equal entry, if there is one, is
-  // where a search by halves lands: the same entry the straight search finds first.
-  const auto first = table.names.begin() + 2;
-  const auto last = table.names.begin() + 1 + EntriesInUse(table);
-  if (first >= last) return 1;
-  const auto found = std::lower_bound(first, last, name, NameLess);
-  if (found == last || *found != name) return 1;
-  return static_cast<int>(found - table.names.begin());
 }
 
 }  // namespace tollix

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ingest/buffered_lines.h"
-#include "ingest/load_screen.h"
 #include "ingest/log_lines.h"
 #include "platform/files.h"
 
@@ -37,11 +36,6 @@ void ReadMonthLog(IngestState& ingest, int month, LoadNotices& notices) {
     if (!reading.TakeLine(line)) return;
   }
   if (reading.counted()) notices.RecordsCounted(ingest.store);
-}
-
-void ReadMonthLog(ProgramState& state, int month) {
-  LoadScreen screen(state);
-  ReadMonthLog(state.ingest, month, screen);
 }
 
 }  // namespace tollix

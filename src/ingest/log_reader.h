@@ -3,14 +3,12 @@
 #pragma once
 
 #include "ingest/load_notices.h"
-#include "program/program_state.h"
+#include "model/ingest_state.h"
 
 namespace tollix {
 
 // Appends the records of the month's log (1 to 12) to the store; a missing log adds nothing.
 // Meeting the store's limit sets stopReading (with the month and line) and tells the notices.
 void ReadMonthLog(IngestState& ingest, int month, LoadNotices& notices);
-// The same on the program's screen: the count on row 1, the record-limit message and its key.
-void ReadMonthLog(ProgramState& state, int month);
 
 }  // namespace tollix

@@ -4,7 +4,6 @@
 #include "ingest/forum_table.h"
 #include "ingest/log_reader.h"
 #include "ingest/usage_sort.h"
-#include "ingest/load_screen.h"
 
 namespace tollix {
 
@@ -31,22 +30,12 @@ void SizeUsageStore(UsageStore& store, SystemInfo& system) {
   store.stopLine = 0;
 }
 
-void SizeUsageStore(ProgramState& state) {
-  SizeUsageStore(state.ingest.store, state.system);
-  state.display.limitText = LimitText(state.ingest.store.limit);
-}
-
 void LoadUsage(IngestState& ingest, SystemInfo& system, LoadNotices& notices) {
   SizeUsageStore(ingest.store, system);
   notices.LoadStarted(ingest.store);
   for (int month = 1; month <= 12 && !ingest.store.stopReading; ++month) ReadMonthLog(ingest, month, notices);
   SortUsage(ingest.store);
   BuildForumTable(ingest, notices);
-}
-
-void LoadUsage(ProgramState& state) {
-  LoadScreen screen(state);
-  LoadUsage(state.ingest, state.system, screen);
 }
 
 }  // namespace tollix

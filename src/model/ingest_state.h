@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "base/name8.h"
+#include "model/forum_table.h"
 #include "model/usage_record.h"
 
 namespace tollix {
@@ -130,17 +131,6 @@ struct UsageStore {
     const size_t held = count > 0 ? static_cast<size_t>(count) : 0;
     return records.empty() ? 0 : (held < records.size() ? held : records.size() - 1);
   }
-};
-
-inline constexpr int kForumCapacity = 100;
-
-struct ForumTable {
-  std::array<Name8, kForumCapacity + 1> names;  // positions 1 to 100; entry 1 is "CatchAll"
-  int16_t count = 0;
-  // Set by BuildForumTable when entries 2 to count are distinct and in ascending byte order, as
-  // sorted records give them; FindForum may then search by halves.
-  bool ascending = false;
-  ForumTable() { names.fill(kBlankName); }
 };
 
 struct IngestState {

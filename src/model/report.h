@@ -1,5 +1,6 @@
 // A built report as one value: what was asked, the label it is known by, its named lines and
-// the totals. The builders make it; the viewer, the printout and every export format read it.
+// the totals. The builders make it; the viewer, the printout and every format of tollix-report
+// read it.
 #pragma once
 
 #include <array>
@@ -53,14 +54,6 @@ struct Report {
   const ReportLine& totals() const { return lines[0]; }
   // count, kept within the table, for the readers that walk lines 1 to count.
   int LastLine() const { return count < 0 ? 0 : (count < kReportLineCount ? count : kReportLineCount - 1); }
-};
-
-// The reports' member of the program state: the report last built, all zero before the first.
-struct ReportState {
-  Report report;
-  ReportState() {
-    for (ReportLine& line : report.lines) line.name = Name8{};
-  }
 };
 
 }  // namespace tollix

@@ -12,7 +12,7 @@ namespace tollix {
 // Sums are 64 bits wide so that no report can overflow them; the record and rate values that
 // feed them keep their own widths.
 struct ReportLine {
-  Name8 name;
+  Name8 name{};
   int64_t class1Minutes = 0;  // tenths of a minute
   int64_t class1Cost = 0;     // ten-thousandths of a dollar
   int64_t class2Minutes = 0;

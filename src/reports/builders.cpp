@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "ingest/forum_table.h"
-#include "model/usage_record.h"
 #include "base/numbers.h"
+#include "model/forum_table.h"
+#include "model/usage_record.h"
 #include "reports/pricing.h"
 #include "reports/record_selection.h"
 #include "reports/report_label.h"
@@ -31,15 +31,14 @@ Report BlankReport(const ReportSources& sources, const ReportRequest& request) {
   return report;
 }
 
-// Records 1 to count as one range. The walk holds its own pointer: the pricing writes record
-// bytes, which could otherwise be the store's pointer for all the compiler knows.
+// Records 1 to count as one range, which the walks hold as their own two pointers.
 struct RecordRange {
-  UsageRecord* first;
-  UsageRecord* last;
+  const UsageRecord* first;
+  const UsageRecord* last;
 };
-RecordRange StoredRecords(UsageStore& store) {
+RecordRange StoredRecords(const UsageStore& store) {
   const size_t count = store.RecordsHeld();
-  UsageRecord* const first = count > 0 ? &store.records[1] : nullptr;
+  const UsageRecord* const first = count > 0 ? &store.records[1] : nullptr;
   return {first, first + count};
 }
 
@@ -57,8 +56,8 @@ void AddForumRecords(const ReportSources& sources, ReportLines& lines, Take take
   int line = 1;
   ForumPrices prices;
   UsageRun run;
-  for (UsageRecord* at = records.first; at != records.last; ++at) {
-    UsageRecord& record = *at;
+  for (const UsageRecord* at = records.first; at != records.last; ++at) {
+    const UsageRecord& record = *at;
     if (!take(record)) continue;
     if (const uint64_t name = NameWord(record); name != runName) {
       run.AddTo(lines, line, prices);
@@ -88,7 +87,7 @@ void AddMonthRecords(const ReportSources& sources, ReportLines& lines, KeyOf key
   const RecordRange records = StoredRecords(sources.store);
   uint64_t pricedName = NameBefore(records);
   ForumPrices prices;
-  for (UsageRecord* at = records.first; at != records.last;) {
+  for (const UsageRecord* at = records.first; at != records.last;) {
     const uint64_t name = NameWord(*at);
     const uint64_t key = keyOf(*at);
     if (name != pricedName) {
@@ -169,6 +168,18 @@ ReportRequest SettledRequest(const ReportSources& sources, const ReportRequest& 
   if (IsOpenDay(settled.from)) settled.from.fill('0');
   if (IsOpenDay(settled.to)) settled.to.fill('0');
   return settled;
+}
+
+void ZeroNegativeMinutes(UsageStore& store, const Report& report) {
+  const size_t held = store.RecordsHeld();
+  // The records the report's builder priced: those its period takes (every record for the year
+  // and the months reports).
+  WithSelection(report.request, [&](const auto& take) {
+    for (size_t r = 1; r <= held; ++r) {
+      UsageRecord& record = store.records[r];
+      if (take(record)) ZeroNegativeMinutes(record);
+    }
+  });
 }
 
 Report BuildReport(const ReportSources& sources, const ReportRequest& request) {

@@ -5,22 +5,30 @@
 #include <array>
 #include <string>
 
+#include "model/forum_table.h"
+#include "model/ingest_state.h"
 #include "model/report.h"
-#include "program/program_state.h"
+#include "model/setup.h"
+#include "model/shell_texts.h"
 
 namespace tollix {
 
-// What every report is built from.
+// What every report is built from. Building reads it and writes nothing.
 struct ReportSources {
-  UsageStore& store;  // pricing leaves a record's negative minutes as 0
+  const UsageStore& store;
   const ForumTable& forums;
   const SetupState& setup;
   const std::array<std::string, 13>& monthNames;  // index 1 to 12
 };
-inline ReportSources SourcesOf(IngestState& ingest, const SetupState& setup, const ShellTexts& texts) {
+inline ReportSources SourcesOf(const IngestState& ingest, const SetupState& setup, const ShellTexts& texts) {
   return {ingest.store, ingest.forums, setup, texts.monthNames};
 }
-inline ReportSources SourcesOf(ProgramState& state) { return SourcesOf(state.ingest, state.setup, state.texts); }
+// The sources in a state that holds the members of those names: the program's state, and
+// tollix-report's run.
+template <typename State>
+ReportSources SourcesOf(const State& state) {
+  return SourcesOf(state.ingest, state.setup, state.texts);
+}
 
 // Lines 1 to count of the report take their names: the forum table's entries for a forum report,
 // the month names padded to 8 for the months report; line 0 keeps "Total...". Sets count.
@@ -45,7 +53,12 @@ Report BuildMonthsByCycle(const ReportSources& sources, int cycleDay);
 
 // The request with a period's open side settled: from the earliest, or to the latest, date text
 // of eight digits in the store, but never past the other side (a period without records runs
-// from that side's day to itself). Other requests come back as they are.
+// from that side's day to itself). Other requests come back as they are. A built report holds
+// its request settled.
 ReportRequest SettledRequest(const ReportSources& sources, const ReportRequest& request);
+
+// The step after a report is built from the store: the records it priced keep the minutes they
+// were priced for, their negative minutes set to 0, as "TOLLIX.CUM" then gets them.
+void ZeroNegativeMinutes(UsageStore& store, const Report& report);
 
 }  // namespace tollix

@@ -5,7 +5,7 @@ namespace tollix {
 
 namespace {
 
-UsageRecord* StoredRecord(UsageStore& store, int recordIndex) {
+const UsageRecord* StoredRecord(const UsageStore& store, int recordIndex) {
   if (recordIndex < 1 || static_cast<size_t>(recordIndex) > store.RecordsHeld()) return nullptr;
   return &store.records[static_cast<size_t>(recordIndex)];
 }
@@ -30,8 +30,8 @@ ForumPrices PricesForForum(const SetupState& setup, const Name8& forumName) {
   return ForumPrices{setup.baud1, PriceOfTenth(free ? 0 : setup.rate1), PriceOfTenth(free ? 0 : setup.rate2), free};
 }
 
-void AddUsage(ReportLines& lines, UsageStore& store, const SetupState& setup, int recordIndex, int lineIndex) {
-  UsageRecord* record = StoredRecord(store, recordIndex);
+void AddUsage(ReportLines& lines, const UsageStore& store, const SetupState& setup, int recordIndex, int lineIndex) {
+  const UsageRecord* record = StoredRecord(store, recordIndex);
   if (record == nullptr) return;
   const ForumPrices prices = PricesForForum(setup, record->forumName);
   UsageRun run;
@@ -39,7 +39,7 @@ void AddUsage(ReportLines& lines, UsageStore& store, const SetupState& setup, in
   run.AddTo(lines, lineIndex, prices);
 }
 
-void AddUsageToTotals(ReportLines& lines, UsageStore& store, const SetupState& setup, int recordIndex) {
+void AddUsageToTotals(ReportLines& lines, const UsageStore& store, const SetupState& setup, int recordIndex) {
   AddUsage(lines, store, setup, recordIndex, 0);
 }
 

@@ -14,10 +14,10 @@ void ClearReportLines(ReportLines& lines);
 // Prices record recordIndex (1..count) of the store at the setup's prices and adds it to line
 // lineIndex (1..100) and to line 0. A lineIndex outside 1..100 adds the record to line 0 alone,
 // so the totals stay whole and nothing is written outside the table; a recordIndex outside the
-// store adds nothing. Negative minutes are left as 0 in the record.
-void AddUsage(ReportLines& lines, UsageStore& store, const SetupState& setup, int recordIndex, int lineIndex);
+// store adds nothing. Negative minutes count as 0 (ZeroNegativeMinutes then leaves the record 0).
+void AddUsage(ReportLines& lines, const UsageStore& store, const SetupState& setup, int recordIndex, int lineIndex);
 // Prices the record and adds it to line 0 alone: for usage that belongs to no line.
-void AddUsageToTotals(ReportLines& lines, UsageStore& store, const SetupState& setup, int recordIndex);
+void AddUsageToTotals(ReportLines& lines, const UsageStore& store, const SetupState& setup, int recordIndex);
 
 // Ten-thousandths of a dollar per tenth of a minute at an hourly rate in thousandths of a
 // dollar: (rate + 50) / 60, truncating toward zero. A negative rate (a rate text such as
@@ -37,12 +37,16 @@ struct ForumPrices {
 };
 ForumPrices PricesForForum(const SetupState& setup, const Name8& forumName);
 
-// Negative minutes count as 0, and the record keeps the 0 (the cumulative file gets it too).
-inline int16_t TakeMinutes(UsageRecord& record) {
+// The minutes a record is priced for: negative minutes count as 0.
+inline int16_t CountedMinutes(const UsageRecord& record) {
   const int16_t minutes = record.minutes.Get();
-  if (minutes >= 0) return minutes;
-  record.minutes.Set(0);
-  return 0;
+  return minutes < 0 ? int16_t{0} : minutes;
+}
+
+// What pricing leaves in the record: negative minutes become 0 there, once a report has priced
+// it (and the cumulative file gets the 0 too).
+inline void ZeroNegativeMinutes(UsageRecord& record) {
+  if (record.minutes.Get() < 0) record.minutes.Set(0);
 }
 
 // Class 1 is the record whose baud equals baud1, as 16-bit numbers; every other baud is class 2.
@@ -55,8 +59,8 @@ struct PricedRecord {
   int64_t minutes = 0;  // tenths of a minute
   int64_t cost = 0;     // ten-thousandths of a dollar
 };
-inline PricedRecord PriceRecord(UsageRecord& record, const ForumPrices& prices) {
-  const int64_t minutes = TakeMinutes(record);
+inline PricedRecord PriceRecord(const UsageRecord& record, const ForumPrices& prices) {
+  const int64_t minutes = CountedMinutes(record);
   const bool class1 = InClass1(record, prices.baud1);
   return {class1 ? 1 : 2, minutes, minutes * (class1 ? prices.price1 : prices.price2)};
 }
@@ -68,10 +72,10 @@ inline PricedRecord PriceRecord(UsageRecord& record, const ForumPrices& prices) 
 // times each record's minutes, to the last ten-thousandth.
 class UsageRun {
  public:
-  // The record's minutes (negative ones count as 0, and the record keeps the 0) in class 1
-  // when its baud is baud1, else in class 2.
-  void Add(UsageRecord& record, int16_t baud1) {
-    const int64_t minutes = TakeMinutes(record);
+  // The record's minutes (negative ones count as 0) in class 1 when its baud is baud1, else in
+  // class 2.
+  void Add(const UsageRecord& record, int16_t baud1) {
+    const int64_t minutes = CountedMinutes(record);
     // All ones for class 1, zero for class 2. The bauds of a log mix freely, so the class is
     // chosen by masks: a branch on it would be mispredicted for every other record.
     const int64_t class1 = -static_cast<int64_t>(InClass1(record, baud1));

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/report.h"
-#include "program/program_state.h"
+#include "model/shell_texts.h"
 
 namespace tollix {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/name8.h"
+#include "model/report.h"
 #include "reports/builders.h"
 #include "reports/pricing.h"
 
@@ -17,10 +18,10 @@ struct ListedRecord {
   bool free;            // its forum is one of the free forums: the cost is 0
 };
 
-// The records that the forum report of the request would take (its period settled as the
-// builders settle it), only those of `forum` when one is given (compared on all eight bytes, as
-// the free forums are). The costs of the records of one report line add up to that line's cost.
-std::vector<ListedRecord> ListRecords(const ReportSources& sources, const ReportRequest& request,
+// The records that the report took (the period of its request, settled as the builder settled
+// it), only those of `forum` when one is given (compared on all eight bytes, as the free forums
+// are). The costs of the records of one report line add up to that line's cost.
+std::vector<ListedRecord> ListRecords(const ReportSources& sources, const Report& report,
                                       const std::optional<Name8>& forum);
 
 }  // namespace tollix

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "model/report.h"
-#include "program/program_state.h"
+#include "model/shell_texts.h"
 
 namespace tollix {
 

@@ -1,4 +1,5 @@
-// The report on the screen: 18 lines a page below the heading, the totals line, the print offer.
+// The report on the screen: its heading, 18 lines a page below it, the totals line, the print
+// offer.
 #include "reports/viewer.h"
 
 #include "console/colour_set.h"
@@ -20,12 +21,17 @@ constexpr std::string_view kPrintFailed = "Report could not be printed to ";
 
 }  // namespace
 
-void ShowReport(ProgramState& state) {
+void ShowReport(ProgramState& state, const Report& report) {
   Console& console = state.console;
   const ColourSet& c = state.display.colours;
-  const Report& report = state.reports.report;
+  const auto& lines = state.texts.headingLines;
+  console.ClearBox(2, 1, 25, 80, c.normal);
+  // Rows 2 to 5: the label's row, the baud heading, the kind's column heading and the rule; then
+  // the label of a month, a day, a period or a cycle on row 2.
+  const std::string_view headingRows[] = {lines[heading::kReportLabelRow], lines[heading::kBaudHeading],
+                                          ColumnHeading(state.texts, report.request.kind), lines[heading::kRuleLine]};
+  for (int row = 2; row < kFirstRow; ++row) console.PutText(headingRows[row - 2], row, 1, c.emphasis);
   console.PutText(ScreenLabel(report), 2, 1, c.emphasis);
-  console.ClearBox(kFirstRow, 1, 25, 80, c.normal);
   console.PutText(kEscPrompt, 25, 28, c.emphasis);
   console.PutText(kEnterPrompt.substr(0, 21), 25, 60, c.normal);  // only columns 60 to 80 are there
 
@@ -46,11 +52,13 @@ void ShowReport(ProgramState& state) {
 
   const KeyCode key = console.WaitKey();
   if (key != 'P' && key != 'p') return;
-  if (PrintReport(state)) return;
+  if (PrintReport(state, report)) return;
   SetMessageLine(state.display, std::string(kPrintFailed) + std::string(kPrinterFileName) + ".");
   ShowNotice(state);
 }
 
-bool PrintReport(ProgramState& state) { return state.printer.Print(PrintJob(state.reports.report, state.texts)); }
+bool PrintReport(ProgramState& state, const Report& report) {
+  return state.printer.Print(PrintJob(report, state.texts));
+}
 
 }  // namespace tollix

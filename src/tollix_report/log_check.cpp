@@ -10,9 +10,9 @@
 #include "tollix_report/line_check.h"
 #include "tollix_report/report_values.h"
 #include "base/utf8.h"
-#include "ingest/forum_table.h"
 #include "ingest/log_lines.h"
 #include "ingest/log_record.h"
+#include "model/forum_table.h"
 #include "platform/files.h"
 #include "platform/names.h"
 

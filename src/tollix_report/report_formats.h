@@ -8,9 +8,9 @@
 #include "model/ingest_state.h"
 #include "model/report.h"
 #include "model/setup.h"
-#include "tollix_report/report_limit.h"
-#include "program/program_state.h"
+#include "model/shell_texts.h"
 #include "reports/record_listing.h"
+#include "tollix_report/report_limit.h"
 
 namespace tollix {
 

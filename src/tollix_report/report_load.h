@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "model/error_state.h"
 #include "model/ingest_state.h"
 #include "model/setup.h"
+#include "model/shell_texts.h"
 #include "platform/system.h"
-#include "program/program_state.h"
-#include "reports/builders.h"
 
 namespace tollix {
 
@@ -28,8 +28,6 @@ struct ReportRun {
   SetupState setup;
   IngestState ingest;
 };
-
-inline ReportSources SourcesOf(ReportRun& run) { return SourcesOf(run.ingest, run.setup, run.texts); }
 
 struct LoadOutcome {
   bool setupUsable = true;

@@ -53,7 +53,7 @@ RunOutput RunReportCommand(ReportRun& state, const LoadOutcome& outcome, const R
     if (!limit->over.empty()) output.status = kRunFindings;
   }
   if (request.command == ReportCommand::Records) {
-    const std::vector<ListedRecord> records = ListRecords(sources, request.report, request.forum);
+    const std::vector<ListedRecord> records = ListRecords(sources, report, request.forum);
     input.records = records;
     output.out = request.format->writeRecords(input);
   } else {

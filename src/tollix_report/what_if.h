@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "base/name8.h"
-#include "program/program_state.h"
+#include "model/setup.h"
+#include "model/shell_texts.h"
 
 namespace tollix {
 

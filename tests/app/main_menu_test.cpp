@@ -1,10 +1,12 @@
-// The main menu, the month and day windows beside it, and the report heading.
+// The main menu, the month and day windows beside it, and the reports it runs.
 #include "app/main_menu.h"
 
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/load_screen.h"
 #include "console/colour_set.h"
 #include "program/error_path.h"
 #include "support/test_rig.h"
@@ -62,10 +64,12 @@ TEST(MainMenu, LetterOrFunctionKeyRunsTheHighlightedItem) {
     MenuRig m;
     m.terminal.Type({KeyDown, KeyDown, KeyLeft, key});  // Left jumps back to item 1
     EXPECT_FALSE(m.Run());
-    EXPECT_EQ(m.state.reports.report.request.kind, ReportKind::ForumsByYear);
     EXPECT_EQ(m.state.menu.lastKey, key);
+    EXPECT_EQ(m.Text(2), std::string(80, ' ')) << "the yearly report has no label";
     EXPECT_EQ(m.Text(3, 1, 70), m.state.texts.headingLines[heading::kBaudHeading]) << "the report heading is drawn";
     EXPECT_EQ(m.Text(4, 1, 5), "Forum");
+    EXPECT_EQ(m.Text(6, 1, 8), "Total...");
+    EXPECT_EQ(m.Text(25, 28, 30), "[P]") << "the viewer waits at its print offer";
   }
 }
 
@@ -130,7 +134,6 @@ TEST(MainMenu, MonthsReportShowsTheMonthHeadingThenPutsTheForumHeadingBack) {
   // Leave the report and the menu whichever key each waits for.
   for (int i = 0; i < 4; ++i) m.terminal.Type(KeyEsc);
   EXPECT_TRUE(m.Run());
-  EXPECT_EQ(m.state.reports.report.request.kind, ReportKind::MonthsForYear);
   bool sawMonthHeading = false;
   for (const Screen& screen : m.terminal.shown) {
     if (screen.RowText(4).substr(0, 5) == "Month") sawMonthHeading = true;
@@ -144,26 +147,43 @@ TEST(MainMenu, MonthsReportShowsTheMonthHeadingThenPutsTheForumHeadingBack) {
   EXPECT_EQ(next.Text(4, 1, 5), "Forum");
 }
 
-TEST(DrawReportHeading, RowsTwoToFiveInEmphasis) {
-  const struct {
-    ReportKind kind;
-    size_t columns;
-  } cases[] = {{ReportKind::ForumsByYear, heading::kForumColumns},
-               {ReportKind::ForumsForDay, heading::kForumColumns},
-               {ReportKind::MonthsForYear, heading::kMonthColumns}};
-  for (const auto& c : cases) {
-    MenuRig m;
-    SelectColourSet(m.state.display, DisplayMode::Color);
-    m.console.PutText("junk", 20, 1, 0x07);
-    DrawReportHeading(m.state, c.kind);
-    EXPECT_EQ(m.Text(2, 1, 80), std::string(80, ' '));
-    EXPECT_EQ(m.Text(3, 1, 70), m.state.texts.headingLines[heading::kBaudHeading]);
-    EXPECT_EQ(m.Text(4, 1, 67), m.state.texts.headingLines[c.columns]);
-    EXPECT_EQ(m.Text(5, 1, 70), m.state.texts.headingLines[heading::kRuleLine]);
-    EXPECT_EQ(m.Attr(3, 1), kColorColours.emphasis);
-    EXPECT_EQ(m.Attr(20, 1), kColorColours.normal);
-    EXPECT_EQ(m.Text(20, 1, 4), "    ");
+// "Gathering Data......" is drawn while the report is built, below the cleared menu; the viewer
+// then draws the report's whole screen over it.
+TEST(MainMenu, TheReportScreenLeavesNothingOfTheMenu) {
+  MenuRig m;
+  m.terminal.Type({KeyDown, KeyDown, KeyDown, KeyEnter});
+  EXPECT_FALSE(m.Run());
+  EXPECT_EQ(m.Text(4, 1, 5), "Month");
+  for (int row = 7; row <= 24; ++row) {
+    EXPECT_EQ(m.Text(row), std::string(80, ' ')) << "row " << row;
+    EXPECT_TRUE(m.AttrRun(row, 1, 80, kMono.normal)) << "row " << row;
   }
+  for (const Screen& screen : m.terminal.shown) {
+    EXPECT_EQ(screen.RowText(15).find("Gathering"), std::string::npos) << "no screen is shown while it is built";
+  }
+}
+
+// A report prices its records once it is built: their negative minutes are 0 in the store from
+// then on, and TOLLIX.CUM at QUIT has the 0; records no report took keep theirs.
+TEST(MainMenu, AReportLeavesItsRecordsNegativeMinutesAsZero) {
+  MenuRig m;
+  testkit::WriteFile("AUTOSIG.JAN", "01-05-1994,2400,T08:00:00,0,-1.5,ALPHA\r\n");
+  testkit::WriteFile("AUTOSIG.MAR", "03-05-1994,2400,T08:00:00,0,-2.5,ALPHA\r\n03-06-1994,2400,T08:00:00,0,3.0,ALPHA\r\n");
+  LoadUsage(m.state);
+  m.state.setup.record.issueFlag = 'Y';
+  // The one-month report of March, back to the menu, QUIT.
+  m.terminal.Type({KeyDown, KeyEnter, KeyDown, KeyDown, KeyEnter, KeyEnter, KeyEsc});
+  EXPECT_TRUE(m.Run());
+  const std::string file = testkit::ReadFile("TOLLIX.CUM");
+  ASSERT_EQ(file.size(), 3 * sizeof(UsageRecord));
+  const auto minutes = [&](size_t record) {
+    UsageRecord r;
+    std::memcpy(&r, file.data() + record * sizeof r, sizeof r);
+    return r.minutes.Get();
+  };
+  EXPECT_EQ(minutes(0), -15) << "January's record was priced by no report";
+  EXPECT_EQ(minutes(1), 0) << "March's negative minutes";
+  EXPECT_EQ(minutes(2), 30);
 }
 
 }  // namespace

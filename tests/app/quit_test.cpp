@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
+#include "app/load_screen.h"
 #include "config/setup_file.h"
-#include "ingest/usage_store.h"
 #include "ingest/ingest_fixtures.h"
 #include "program/error_path.h"
 #include "support/test_rig.h"

@@ -88,9 +88,9 @@ std::string CumulativeAnswer(testkit::TestRig& rig) {
 
 std::string PrinterAnswer(testkit::TestRig& rig) {
   rig.state.ingest.forums.count = 1;
-  rig.state.reports.report = BuildForumsByYear(SourcesOf(rig.state));
+  const Report report = BuildForumsByYear(SourcesOf(rig.state));
   rig.terminal.Type({'P', KeyEnter});
-  rig.RunUntilKeysRunOut([&] { ShowReport(rig.state); });
+  rig.RunUntilKeysRunOut([&] { ShowReport(rig.state, report); });
   return Answer(rig);
 }
 

@@ -7,9 +7,7 @@
 #include <random>
 
 #include "ingest/usage_sort.h"
-#include "ingest/usage_store.h"
 #include "ingest_fixtures.h"
-#include "support/test_rig.h"
 
 namespace tollix {
 namespace {
@@ -25,8 +23,6 @@ std::string ForumNumber(int i) {
 
 Name8 Name8Of(const std::string& text) { return Record(text).forumName; }
 
-const std::string kNotice = "Forum limit reached.  Excess to 'CatchAll'.";
-
 TEST(BuildForumTable, DistinctForumsUpToTheCapacity) {
   const struct {
     int forums;
@@ -35,17 +31,17 @@ TEST(BuildForumTable, DistinctForumsUpToTheCapacity) {
   } cases[] = {{0, 1, false}, {1, 2, false}, {99, 100, false}, {100, 100, true}, {150, 100, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.forums);
-    testkit::TestRig rig;
+    IngestState ingest;
     std::vector<UsageRecord> records;
     for (int i = 0; i < c.forums; ++i) {
       records.push_back(Record(ForumNumber(i), "19940101"));
       records.push_back(Record(ForumNumber(i), "19940102"));
     }
-    testkit::FillStore(rig.state.ingest.store, records);
-    rig.terminal.Type(KeyEnter);
-    ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { BuildForumTable(rig.state); }));
+    testkit::FillStore(ingest.store, records);
+    testkit::ToldNotices notices;
+    BuildForumTable(ingest, notices);
 
-    const ForumTable& table = rig.state.ingest.forums;
+    const ForumTable& table = ingest.forums;
     EXPECT_EQ(table.count, c.count);
     EXPECT_EQ(Name(table.names[1]), "CatchAll");
     for (int entry = 2; entry <= table.count; ++entry) {
@@ -55,25 +51,18 @@ TEST(BuildForumTable, DistinctForumsUpToTheCapacity) {
       const int expected = i < 99 ? i + 2 : 1;  // the largest names beyond 99 share "CatchAll"
       EXPECT_EQ(FindForum(table, Name8Of(ForumNumber(i))), expected) << ForumNumber(i);
     }
-    EXPECT_EQ(rig.terminal.beeps, c.notice ? 1 : 0);
-    EXPECT_EQ(rig.terminal.KeysLeft(), c.notice ? 0u : 1u);
-    if (c.notice) {
-      const Screen& shown = rig.terminal.lastShown;
-      EXPECT_EQ(shown.RowText(25).substr(0, 54), kNotice + std::string(54 - kNotice.size(), ' '));
-      EXPECT_EQ(shown.At(25, 1)->attribute, rig.state.display.colours.alert);
-      EXPECT_EQ(shown.At(25, 54)->attribute, rig.state.display.colours.alert);
-      EXPECT_EQ(rig.Text(25), std::string(80, ' '));  // cleared after the key
-    }
+    EXPECT_EQ(notices.told, c.notice ? std::vector<std::string>{"forums full"} : std::vector<std::string>{});
   }
 }
 
 TEST(BuildForumTable, BlankForumIsAForumAndSortsFirst) {
-  testkit::TestRig rig;
+  IngestState ingest;
   std::vector<UsageRecord> records = {Record("B"), Record(""), Record("A"), Record("A")};
-  testkit::FillStore(rig.state.ingest.store, records);
-  SortUsage(rig.state.ingest.store);
-  BuildForumTable(rig.state);
-  const ForumTable& table = rig.state.ingest.forums;
+  testkit::FillStore(ingest.store, records);
+  SortUsage(ingest.store);
+  testkit::ToldNotices notices;
+  BuildForumTable(ingest, notices);
+  const ForumTable& table = ingest.forums;
   ASSERT_EQ(table.count, 4);
   EXPECT_EQ(Name(table.names[2]), "        ");
   EXPECT_EQ(Name(table.names[3]), "A       ");
@@ -91,10 +80,11 @@ int StraightFind(const ForumTable& table, const Name8& name) {
 }
 
 TEST(FindForum, EveryEntryAndTheNamesBetweenThem) {
-  testkit::TestRig rig;
-  testkit::FillStore(rig.state.ingest.store, {Record("BB"), Record("DD"), Record("DD"), Record("FF")});
-  BuildForumTable(rig.state);
-  const ForumTable& table = rig.state.ingest.forums;
+  IngestState ingest;
+  testkit::FillStore(ingest.store, {Record("BB"), Record("DD"), Record("DD"), Record("FF")});
+  testkit::ToldNotices notices;
+  BuildForumTable(ingest, notices);
+  const ForumTable& table = ingest.forums;
   const struct {
     const char* name;
     int entry;
@@ -127,18 +117,18 @@ TEST(BuildForumTable, SameAsTheStraightSearchForAnyRecordOrder) {
     const int pool = 1 + static_cast<int>(random() % 130);
     const int count = static_cast<int>(random() % 400);
     for (int i = 0; i < count; ++i) records.push_back(Record(ForumNumber(static_cast<int>(random() % static_cast<unsigned>(pool)))));
-    testkit::TestRig rig;
-    testkit::FillStore(rig.state.ingest.store, records);
-    if (round % 2 == 0) SortUsage(rig.state.ingest.store);
-    rig.terminal.Type(KeyEnter);
-    ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { BuildForumTable(rig.state); }));
+    IngestState ingest;
+    testkit::FillStore(ingest.store, records);
+    if (round % 2 == 0) SortUsage(ingest.store);
+    testkit::ToldNotices notices;
+    BuildForumTable(ingest, notices);
 
     ForumTable expected;
     expected.names[1] = Name8Of("CatchAll");
     expected.count = 1;
     bool full = false;
     for (int r = 1; r <= count && !full; ++r) {
-      const Name8& name = rig.state.ingest.store.records[static_cast<size_t>(r)].forumName;
+      const Name8& name = ingest.store.records[static_cast<size_t>(r)].forumName;
       if (StraightFind(expected, name) != 1) continue;
       if (expected.count == kForumCapacity) {
         full = true;
@@ -146,10 +136,10 @@ TEST(BuildForumTable, SameAsTheStraightSearchForAnyRecordOrder) {
       }
       expected.names[static_cast<size_t>(++expected.count)] = name;
     }
-    const ForumTable& table = rig.state.ingest.forums;
+    const ForumTable& table = ingest.forums;
     ASSERT_EQ(table.count, expected.count);
     EXPECT_EQ(table.names, expected.names);
-    EXPECT_EQ(rig.terminal.beeps, full ? 1 : 0);
+    EXPECT_EQ(notices.told.size(), full ? 1u : 0u);
     for (int i = 0; i < pool; ++i) {
       const Name8 name = Name8Of(ForumNumber(i));
       ASSERT_EQ(FindForum(table, name), StraightFind(expected, name));

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ingest/load_notices.h"
 #include "ingest/log_record.h"
 #include "model/ingest_state.h"
 
@@ -57,5 +58,17 @@ inline UsageRecord UntouchedRecord() {
   std::memset(static_cast<void*>(&record), 0xA5, sizeof record);
   return record;
 }
+
+// What a load told its notices, in order: "started LIMIT", "count N", "full MONTH:LINE",
+// "forums full".
+struct ToldNotices : LoadNotices {
+  void LoadStarted(const UsageStore& store) override { told.push_back("started " + std::to_string(store.limit)); }
+  void RecordsCounted(const UsageStore& store) override { told.push_back("count " + std::to_string(store.count)); }
+  void StoreFull(const UsageStore& store, int month) override {
+    told.push_back("full " + std::to_string(month) + ":" + std::to_string(store.stopLine));
+  }
+  void ForumLimit() override { told.push_back("forums full"); }
+  std::vector<std::string> told;
+};
 
 }  // namespace tollix::testkit

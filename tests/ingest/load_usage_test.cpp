@@ -58,19 +58,32 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-// The load of the logs of the current directory, a key ready for each message it may show.
+// The last count a load told its notices, as the program's count text shows it; empty while none
+// was told, or only a count of 0 where the store was full.
+struct CountNotices : LoadNotices {
+  void LoadStarted(const UsageStore&) override {}
+  void RecordsCounted(const UsageStore& store) override { countText = PaddedNumberField(store.count, kMask5); }
+  void StoreFull(const UsageStore& store, int) override {
+    if (store.count > 0) countText = PaddedNumberField(store.count, kMask5);
+  }
+  void ForumLimit() override {}
+  std::string countText;
+};
+
+// The load of the logs of the current directory.
 Outcome Load(int16_t limit) {
-  testkit::TestRig rig;
-  rig.system.freeMemory = static_cast<uint32_t>(limit) * 2 * sizeof(UsageRecord);
-  for (int key = 0; key < 4; ++key) rig.terminal.Type(KeyEnter);
-  LoadUsage(rig.state);
+  FixedSystem system;
+  system.freeMemory = static_cast<uint32_t>(limit) * 2 * sizeof(UsageRecord);
+  IngestState ingest;
+  CountNotices notices;
+  LoadUsage(ingest, system, notices);
   Outcome outcome;
-  const UsageStore& store = rig.state.ingest.store;
+  const UsageStore& store = ingest.store;
   outcome.count = store.count;
   outcome.records.assign(reinterpret_cast<const char*>(&store.records[1]), store.RecordsHeld() * sizeof(UsageRecord));
-  outcome.countText = rig.state.display.countText;
-  for (int f = 1; f <= rig.state.ingest.forums.count; ++f) {
-    outcome.forums.push_back(testkit::Name(rig.state.ingest.forums.names[static_cast<size_t>(f)]));
+  outcome.countText = notices.countText;
+  for (int f = 1; f <= ingest.forums.count; ++f) {
+    outcome.forums.push_back(testkit::Name(ingest.forums.names[static_cast<size_t>(f)]));
   }
   outcome.stopReading = store.stopReading;
   outcome.stopMonth = store.stopMonth;

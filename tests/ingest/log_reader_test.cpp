@@ -1,5 +1,5 @@
-// Reading the monthly logs into the store: the running count, the record limit and its message,
-// and logs that are not what they should be.
+// Reading the monthly logs into the store: what the reading tells, the record limit, and logs that
+// are not what they should be.
 #include "ingest/log_reader.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "ingest/load_screen.h"
 #include "ingest/usage_store.h"
 #include "ingest_fixtures.h"
-#include "base/numbers.h"
+#include "platform/system.h"
 #include "support/test_rig.h"
 
 namespace tollix {
@@ -29,132 +28,75 @@ std::string Lines(const std::string& prefix, int count) {
   return bytes;
 }
 
-TEST(SetCountText, SameAsThePaddedNumberFieldForEveryCount) {
-  std::string text;
-  for (int count = 0; count <= 32767; ++count) {
-    SetCountText(text, static_cast<int16_t>(count));
-    ASSERT_EQ(text, PaddedNumberField(count, kMask5)) << count;
+// The logs of the current directory loaded with a store sized for freeBytes; what the load told
+// its notices is kept.
+struct Loaded {
+  explicit Loaded(uint32_t freeBytes = 4'000'000'000u) {
+    system.freeMemory = freeBytes;
+    LoadUsage(ingest, system, notices);
   }
-  SetCountText(text, 12345);
-  EXPECT_EQ(text, "%2345");
-  SetCountText(text, 10005);
-  EXPECT_EQ(text, "%0005");
-}
+  FixedSystem system;
+  IngestState ingest;
+  testkit::ToldNotices notices;
+};
 
-TEST(ReadMonthLog, RecordLimitStopsAllReadingWithItsMessage) {
-  const struct {
-    int month;
-    const char* fileName;
-    const char* secondLine;
-  } cases[] = {
-      {3, "AUTOSIG.MAR", "AUTOSIG.MAR, File Number   3.  Files to this point will be processed."},
-      {12, "AUTOSIG.DEC", "AUTOSIG.DEC, File Number  12.  Files to this point will be processed."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.fileName);
-    testkit::ScratchDirectory scratch;
-    testkit::TestRig rig;
-    rig.system.freeMemory = 5 * 52;
-    testkit::WriteFile(c.fileName, Lines("L", 10));
-    if (c.month < 12) testkit::WriteFile("AUTOSIG.DEC", Lines("Z", 3));
-    rig.terminal.TypeAhead({'x'});
-    rig.terminal.Type(KeyEnter);
-    ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { LoadUsage(rig.state); }));
-
-    const UsageStore& store = rig.state.ingest.store;
-    EXPECT_EQ(store.limit, 5);
-    EXPECT_EQ(store.count, 5);
-    EXPECT_TRUE(store.stopReading);
-    for (int i = 1; i <= 5; ++i) {
-      EXPECT_EQ(Name(store.records[static_cast<size_t>(i)].forumName), std::string("L") + char('A' + i - 1) + "      ");
-    }
-    EXPECT_EQ(rig.terminal.beeps, 1);
-    EXPECT_EQ(rig.terminal.discarded, 1);
-    EXPECT_EQ(rig.terminal.KeysLeft(), 0u);
-
-    const uint8_t emphasis = rig.state.display.colours.emphasis;
-    const std::string first = "Maximum number of records has been reached while reading";
-    const std::string third = "....... [ENTER] to Continue.......";
-    EXPECT_EQ(rig.Text(12, 10, 9 + static_cast<int>(first.size())), first);
-    EXPECT_TRUE(rig.AttrRun(12, 10, 9 + static_cast<int>(first.size()), emphasis));
-    const std::string second = c.secondLine;
-    EXPECT_EQ(rig.Text(13, 5, 4 + static_cast<int>(second.size())), second);
-    EXPECT_TRUE(rig.AttrRun(13, 5, 4 + static_cast<int>(second.size()), emphasis));
-    EXPECT_EQ(rig.Text(15, 30, 29 + static_cast<int>(third.size())), third);
-    EXPECT_TRUE(rig.AttrRun(15, 30, 29 + static_cast<int>(third.size()), emphasis));
-    // The message was on the terminal while the program waited.
-    EXPECT_EQ(rig.terminal.lastShown.RowText(13).substr(4, second.size()), second);
-    EXPECT_EQ(rig.Text(1, 8, 12), "    5");
-    EXPECT_TRUE(rig.AttrRun(1, 8, 12, emphasis));
-    EXPECT_EQ(rig.state.display.countText, "    5");
+// One month's log read into a store sized for freeBytes.
+struct ReadMonth {
+  ReadMonth(int month, uint32_t freeBytes = 4'000'000'000u) {
+    system.freeMemory = freeBytes;
+    SizeUsageStore(ingest.store, system);
+    ReadMonthLog(ingest, month, notices);
   }
-}
+  FixedSystem system;
+  IngestState ingest;
+  testkit::ToldNotices notices;
+};
 
-// With no room at all, the first line that describes a connection brings the message; the
-// blank lines before it do not.
-TEST(ReadMonthLog, LimitZeroStopsAtTheFirstNonBlankLine) {
+TEST(ReadMonthLog, TheRecordLimitStopsAllReading) {
   testkit::ScratchDirectory scratch;
-  testkit::TestRig rig;
-  rig.system.freeMemory = 40;
-  testkit::WriteFile("AUTOSIG.JAN", "\r\n   \r\n" + LogLine("01-02-1994", "A"));
-  testkit::WriteFile("AUTOSIG.FEB", LogLine("02-02-1994", "B"));
-  rig.terminal.Type(KeyEnter);
-  ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { LoadUsage(rig.state); }));
-  EXPECT_EQ(rig.state.ingest.store.limit, 0);
-  EXPECT_EQ(rig.state.ingest.store.count, 0);
-  EXPECT_TRUE(rig.state.ingest.store.stopReading);
-  EXPECT_EQ(rig.terminal.beeps, 1);
-  EXPECT_EQ(rig.Text(13, 5, 30), "AUTOSIG.JAN, File Number  ");
-  EXPECT_TRUE(rig.state.display.countText.empty());
-  EXPECT_EQ(rig.Text(1, 8, 12), "     ");
-  EXPECT_EQ(rig.state.ingest.forums.count, 1);
+  testkit::WriteFile("AUTOSIG.MAR", Lines("L", 10));
+  testkit::WriteFile("AUTOSIG.DEC", Lines("Z", 3));
+  const Loaded load(5 * 52);
+  const UsageStore& store = load.ingest.store;
+  EXPECT_EQ(store.limit, 5);
+  EXPECT_EQ(store.count, 5);
+  EXPECT_TRUE(store.stopReading);
+  EXPECT_EQ(store.stopMonth, 3);
+  EXPECT_EQ(store.stopLine, 6u);
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(Name(store.records[static_cast<size_t>(i)].forumName), std::string("L") + char('A' + i - 1) + "      ");
+  }
+  EXPECT_EQ(load.notices.told, (std::vector<std::string>{"started 5", "full 3:6"})) << "December is not read";
 }
 
 TEST(ReadMonthLog, BlankLinesAreNotCountedAndNeverReachTheLimit) {
   testkit::ScratchDirectory scratch;
-  testkit::TestRig rig;
-  rig.system.freeMemory = 2 * 52;
-  SizeUsageStore(rig.state);
   testkit::WriteFile("AUTOSIG.JAN", LogLine("01-02-1994", "A") + "\r\n" + std::string("\0 \0\r\n", 5) +
                                         LogLine("01-03-1994", "B") + "  \r\n\r\n   ");
-  ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { ReadMonthLog(rig.state, 1); }));
-  EXPECT_EQ(rig.state.ingest.store.count, 2);
-  EXPECT_FALSE(rig.state.ingest.store.stopReading);
-  EXPECT_EQ(rig.terminal.beeps, 0);
+  const ReadMonth read(1, 2 * 52);
+  EXPECT_EQ(read.ingest.store.count, 2);
+  EXPECT_FALSE(read.ingest.store.stopReading);
+  EXPECT_EQ(read.notices.told, std::vector<std::string>{"count 2"});
 }
 
-TEST(ReadMonthLog, CountTextFollowsEveryRecord) {
+TEST(ReadMonthLog, RecordsInTheirLinesOrderAndTheCountTold) {
   testkit::ScratchDirectory scratch;
-  testkit::TestRig rig;
-  SizeUsageStore(rig.state);
   testkit::WriteFile("AUTOSIG.JUN", Lines("J", 12));
-  ReadMonthLog(rig.state, 6);
-  EXPECT_EQ(rig.state.ingest.store.count, 12);
-  EXPECT_EQ(rig.state.display.countText, "   12");
-  EXPECT_EQ(rig.Text(1, 8, 12), "   12");
-  const UsageRecord& last = rig.state.ingest.store.records[12];
+  const ReadMonth read(6);
+  EXPECT_EQ(read.ingest.store.count, 12);
+  EXPECT_EQ(read.notices.told, std::vector<std::string>{"count 12"});
+  const UsageRecord& last = read.ingest.store.records[12];
   EXPECT_EQ(Name(last.forumName), "JL      ");
   EXPECT_EQ(std::string(last.dateText.begin(), last.dateText.end()), "19940315");
   EXPECT_EQ(last.minutes.Get(), 123);
 }
 
-// The count is written only when the screen is shown, so every screen shown while reading
-// must carry the count of that moment, as if it were written for every record.
-TEST(ReadMonthLog, ScreensShownWhileReadingCarryTheCountSoFar) {
+// The count is told now and then while a log is read (every 256th record), and at its end.
+TEST(ReadMonthLog, TheCountIsToldAsTheReadingGoes) {
   testkit::ScratchDirectory scratch;
-  testkit::TestRig rig;
-  SizeUsageStore(rig.state);
   testkit::WriteFile("AUTOSIG.JUN", Lines("J", 600));
-  ReadMonthLog(rig.state, 6);
-  ASSERT_FALSE(rig.terminal.shown.empty());
-  // The clock is read every 256th record, and the first time the screen is due at once.
-  EXPECT_EQ(rig.terminal.shown.front().RowText(1).substr(7, 5), "  256");
-  for (const Screen& shown : rig.terminal.shown) {
-    const std::string count = shown.RowText(1).substr(7, 5);
-    EXPECT_TRUE(count == "  256" || count == "  512") << count;
-  }
-  EXPECT_EQ(rig.Text(1, 8, 12), "  600");
-  EXPECT_EQ(rig.state.display.countText, "  600");
+  const ReadMonth read(6);
+  EXPECT_EQ(read.notices.told, (std::vector<std::string>{"count 256", "count 512", "count 600"}));
 }
 
 TEST(ReadMonthLog, LogsThatAreNotWhatTheyShouldBe) {
@@ -176,49 +118,41 @@ TEST(ReadMonthLog, LogsThatAreNotWhatTheyShouldBe) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testkit::ScratchDirectory scratch;
-    testkit::TestRig rig;
-    SizeUsageStore(rig.state);
     testkit::WriteFile("AUTOSIG.MAY", c.bytes);
-    ReadMonthLog(rig.state, 5);
-    EXPECT_EQ(rig.state.ingest.store.count, c.records);
-    EXPECT_FALSE(rig.state.ingest.store.stopReading);
+    const ReadMonth read(5);
+    EXPECT_EQ(read.ingest.store.count, c.records);
+    EXPECT_FALSE(read.ingest.store.stopReading);
   }
 }
 
 TEST(ReadMonthLog, NulBytesInsideFieldsStay) {
   testkit::ScratchDirectory scratch;
-  testkit::TestRig rig;
-  SizeUsageStore(rig.state);
   testkit::WriteFile("AUTOSIG.MAY", std::string("\0 05-01-1994,\0 2400,T10:00:00,0,5,\0F\0o\r\n", 39));
-  ReadMonthLog(rig.state, 5);
-  ASSERT_EQ(rig.state.ingest.store.count, 1);
-  const UsageRecord& record = rig.state.ingest.store.records[1];
+  const ReadMonth read(5);
+  ASSERT_EQ(read.ingest.store.count, 1);
+  const UsageRecord& record = read.ingest.store.records[1];
   EXPECT_EQ(Name(record.forumName), std::string("F\0O     ", 8));
   EXPECT_EQ(record.baud.Get(), 2400);
 }
 
 TEST(ReadMonthLog, BinaryFileStaysWithinTheStore) {
   testkit::ScratchDirectory scratch;
-  testkit::TestRig rig;
-  rig.system.freeMemory = 300 * 52;
   std::mt19937 random(26);
   std::string bytes(2'000'000, '\0');
   for (char& b : bytes) b = static_cast<char>(random() % 256);
   testkit::WriteFile("AUTOSIG.JUL", bytes);
-  rig.terminal.Type(KeyEnter);
-  ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { LoadUsage(rig.state); }));
-  EXPECT_EQ(rig.state.ingest.store.count, 300);
-  EXPECT_TRUE(rig.state.ingest.store.stopReading);
+  const Loaded load(300 * 52);
+  EXPECT_EQ(load.ingest.store.count, 300);
+  EXPECT_TRUE(load.ingest.store.stopReading);
 }
 
 TEST(ReadMonthLog, DirectoryNamedLikeALogIsSkipped) {
   testkit::ScratchDirectory scratch;
-  testkit::TestRig rig;
   std::filesystem::create_directory("AUTOSIG.JAN");
   testkit::WriteFile("AUTOSIG.FEB", LogLine("02-01-1994", "FEB"));
-  ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { LoadUsage(rig.state); }));
-  EXPECT_EQ(rig.state.ingest.store.count, 1);
-  EXPECT_EQ(Name(rig.state.ingest.store.records[1].forumName), "FEB     ");
+  const Loaded load;
+  EXPECT_EQ(load.ingest.store.count, 1);
+  EXPECT_EQ(Name(load.ingest.store.records[1].forumName), "FEB     ");
 }
 
 TEST(ReadMonthLog, NamesIgnoreCaseAndTheUpperCaseOneWins) {
@@ -234,11 +168,10 @@ TEST(ReadMonthLog, NamesIgnoreCaseAndTheUpperCaseOneWins) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testkit::ScratchDirectory scratch;
-    testkit::TestRig rig;
     for (const auto& [name, forum] : c.files) testkit::WriteFile(name, LogLine("03-15-1994", forum));
-    ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { LoadUsage(rig.state); }));
-    ASSERT_EQ(rig.state.ingest.store.count, 1);
-    EXPECT_EQ(Name(rig.state.ingest.store.records[1].forumName), c.forum);
+    const Loaded load;
+    ASSERT_EQ(load.ingest.store.count, 1);
+    EXPECT_EQ(Name(load.ingest.store.records[1].forumName), c.forum);
   }
 }
 

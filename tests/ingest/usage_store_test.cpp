@@ -22,33 +22,25 @@ using testkit::LogLine;
 using testkit::Name;
 using testkit::Record;
 
-TEST(SizeUsageStore, LimitAndLimitTextFromTheLargestFreeBlock) {
+TEST(SizeUsageStore, LimitFromTheLargestFreeBlock) {
   const struct {
     uint32_t freeBytes;
     int16_t limit;
-    const char* limitText;
   } cases[] = {
-      {520'000, 10000, "10000"},
-      {31'200, 600, "  600"},
-      {12'603 * 52 + 51, 12603, "12603"},
-      {40, 0, "    0"},
-      {52, 1, "    1"},
-      {40'000u * 52, 32766, "32766"},
-      {32'767u * 52, 32767, "32767"},
-      {32'768u * 52, 32766, "32766"},
-      {UINT32_MAX, 32766, "32766"},
+      {520'000, 10000},      {31'200, 600},         {12'603 * 52 + 51, 12603},
+      {40, 0},               {52, 1},               {40'000u * 52, 32766},
+      {32'767u * 52, 32767}, {32'768u * 52, 32766}, {UINT32_MAX, 32766},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.freeBytes);
     EXPECT_EQ(StoreLimitFor(c.freeBytes), c.limit);
-    testkit::TestRig rig;
-    rig.system.freeMemory = c.freeBytes;
-    rig.state.ingest.store.count = 3;
-    rig.state.ingest.store.stopReading = true;
-    SizeUsageStore(rig.state);
-    const UsageStore& store = rig.state.ingest.store;
+    FixedSystem system;
+    system.freeMemory = c.freeBytes;
+    UsageStore store;
+    store.count = 3;
+    store.stopReading = true;
+    SizeUsageStore(store, system);
     EXPECT_EQ(store.limit, c.limit);
-    EXPECT_EQ(rig.state.display.limitText, c.limitText);
     EXPECT_EQ(store.count, 0);
     EXPECT_FALSE(store.stopReading);
     ASSERT_EQ(store.records.size(), static_cast<size_t>(c.limit) + 1);
@@ -111,38 +103,18 @@ TEST(RecordArray, MakesPagesOnlyNearTheRecordsWritten) {
 #endif
 }
 
-TEST(LoadUsage, WithoutLogsShowsTheStatusLineAndTheReadingText) {
-  testkit::ScratchDirectory scratch;
-  testkit::TestRig rig;
-  rig.system.freeMemory = 31'200;
-  rig.console.PutText("old screen", 20, 1, 0x07);
-  LoadUsage(rig.state);
-  const ColourSet& c = rig.state.display.colours;
-  EXPECT_FALSE(rig.console.screen.cursorVisible);
-  EXPECT_EQ(rig.Text(1, 1, 7), "# Recs=");
-  EXPECT_EQ(rig.Text(1, 8, 12), "     ");
-  EXPECT_EQ(rig.Text(1, 69, 80), "Limit=  600 ");
-  EXPECT_TRUE(rig.AttrRun(1, 75, 79, c.emphasis));
-  EXPECT_EQ(rig.Text(10, 25, 51), "Reading and sorting .......");
-  EXPECT_TRUE(rig.AttrRun(10, 25, 51, c.normal));
-  EXPECT_EQ(rig.Text(20), std::string(80, ' '));
-  EXPECT_EQ(rig.state.ingest.store.count, 0);
-  EXPECT_TRUE(rig.state.display.countText.empty());
-  EXPECT_EQ(rig.state.ingest.forums.count, 1);
-  EXPECT_EQ(Name(rig.state.ingest.forums.names[1]), "CatchAll");
-  EXPECT_EQ(rig.terminal.beeps, 0);
-}
-
 TEST(LoadUsage, ReadsTheMonthsSortsAndBuildsTheForumTable) {
   testkit::ScratchDirectory scratch;
-  testkit::TestRig rig;
   testkit::WriteFile("AUTOSIG.JAN", LogLine("01-20-1994", "beta") + LogLine("01-05-1994", "alpha"));
   testkit::WriteFile("AUTOSIG.DEC", LogLine("12-01-1994", "Alpha", "9600", "T08:00:00") +
                                         LogLine("01-05-1994", "alpha", "2400", "T09:30:00"));
-  LoadUsage(rig.state);
-  const UsageStore& store = rig.state.ingest.store;
+  FixedSystem system;
+  IngestState ingest;
+  testkit::ToldNotices notices;
+  LoadUsage(ingest, system, notices);
+  const UsageStore& store = ingest.store;
   ASSERT_EQ(store.count, 4);
-  EXPECT_EQ(rig.state.display.countText, "    4");
+  EXPECT_EQ(notices.told, (std::vector<std::string>{"started " + std::to_string(store.limit), "count 2", "count 4"}));
   // The two ALPHA records of 5 January, from January's and December's logs, go by their time.
   const char* expected[][3] = {{"ALPHA   ", "19940105", "093000"},
                                {"ALPHA   ", "19940105", "140509"},
@@ -155,9 +127,9 @@ TEST(LoadUsage, ReadsTheMonthsSortsAndBuildsTheForumTable) {
     EXPECT_EQ(std::string(r.dateText.begin(), r.dateText.end()), expected[i][1]);
     EXPECT_EQ(std::string(r.timeText.begin(), r.timeText.end()), expected[i][2]);
   }
-  EXPECT_EQ(rig.state.ingest.forums.count, 3);
-  EXPECT_EQ(Name(rig.state.ingest.forums.names[2]), "ALPHA   ");
-  EXPECT_EQ(Name(rig.state.ingest.forums.names[3]), "BETA    ");
+  EXPECT_EQ(ingest.forums.count, 3);
+  EXPECT_EQ(Name(ingest.forums.names[2]), "ALPHA   ");
+  EXPECT_EQ(Name(ingest.forums.names[3]), "BETA    ");
 }
 
 std::vector<std::string> Keys(const UsageStore& store) {
@@ -251,15 +223,7 @@ TEST(SortUsage, SortsOnlyRecordsOneToCount) {
 // started, the count now and then and at each log's end, where the store was full, and that the
 // forum table was.
 TEST(LoadUsage, TellsItsNoticesWhatItHasToSay) {
-  struct Recording : LoadNotices {
-    void LoadStarted(const UsageStore& store) override { told.push_back("started " + std::to_string(store.limit)); }
-    void RecordsCounted(const UsageStore& store) override { told.push_back("count " + std::to_string(store.count)); }
-    void StoreFull(const UsageStore& store, int month) override {
-      told.push_back("full " + std::to_string(month) + ":" + std::to_string(store.stopLine));
-    }
-    void ForumLimit() override { told.push_back("forums full"); }
-    std::vector<std::string> told;
-  } notices;
+  testkit::ToldNotices notices;
   testkit::ScratchDirectory directory;
   std::string january, february;
   for (int i = 0; i < 300; ++i) january += LogLine("01-15-1994", "F" + std::to_string(100 + i % 101));

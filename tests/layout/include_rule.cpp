@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <span>
 
 namespace tollix::layout {
 
@@ -13,22 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The operations of one subsystem that another really calls: the builders find each record's
-// forum line.
-struct Link {
-  std::string_view from;
-  std::string_view to;
-};
-constexpr std::array<Link, 1> kLinks = {{
-    {"src/reports/builders.cpp", "src/ingest/forum_table.h"},
-}};
-
 // What each folder of src/ may include besides base/ and itself. model/ holds the plain data of
-// the run (the program state is made of it), so it stands beside base/ at the bottom.
+// the run (the program state is made of it), so it stands beside base/ at the bottom. A folder's
+// screens (its files of that name, .h and .cpp) draw on the console and so may include console/
+// and program/ besides; the rest of the folder knows no screen.
 struct FolderRule {
   std::string_view folder;
   std::array<std::string_view, 8> may;
+  std::array<std::string_view, 2> screens{};
 };
+constexpr std::array<std::string_view, 2> kScreensMay = {"console", "program"};
 constexpr std::array<FolderRule, 10> kFolderRules = {{
     {"base", {}},
     {"model", {}},
@@ -37,15 +32,16 @@ constexpr std::array<FolderRule, 10> kFolderRules = {{
     {"platform", {}},
     {"program", {"console", "platform", "model"}},
     {"config", {"console", "platform", "model", "program"}},
-    {"ingest", {"console", "platform", "model", "program"}},
-    {"reports", {"console", "platform", "model", "program"}},
+    // The load draws nothing: what it has to say goes to its notices, which app/ shows.
+    {"ingest", {"platform", "model"}},
+    {"reports", {"model"}, {"viewer"}},
     {"tollix_report", {"console", "platform", "model", "program", "config", "ingest", "reports"}},
     {"app", {"console", "platform", "model", "program", "config", "ingest", "reports"}},
 }};
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-// "src/ingest/quit.cpp" gives "ingest"; a file at the top of src/ (the two mains) gives "".
+// "src/ingest/log_reader.cpp" gives "ingest"; a file at the top of src/ (the two mains) gives "".
 std::string_view SourceFolder(std::string_view path) {
   if (!StartsWith(path, "src/")) return {};
   const std::string_view rest = path.substr(4);
@@ -59,6 +55,18 @@ std::string_view TestedFolder(std::string_view path) {
   const std::string_view rest = path.substr(6);
   const size_t slash = rest.find('/');
   return slash == std::string_view::npos ? std::string_view{} : rest.substr(0, slash);
+}
+
+// "src/reports/viewer.cpp" gives "viewer": the file's name without its folder and extension.
+std::string_view FileStem(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.find('.');
+  return dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+bool Holds(std::span<const std::string_view> list, std::string_view name) {
+  return std::find(list.begin(), list.end(), name) != list.end();
 }
 
 }  // namespace
@@ -83,16 +91,14 @@ std::string ForbiddenInclude(std::string_view file, std::string_view included) {
   if (to.empty()) return "nothing includes a main";
   if (to == "base") return {};
   if (from == to) return {};
-  for (const Link& link : kLinks) {
-    if (link.from == file && link.to == included) return {};
-  }
   for (const FolderRule& rule : kFolderRules) {
     if (rule.folder != from) continue;
-    for (std::string_view may : rule.may) {
-      if (may == to) return {};
-    }
+    if (Holds(rule.may, to)) return {};
+    const bool screen = Holds(rule.screens, FileStem(file));
+    if (screen && Holds(kScreensMay, to)) return {};
     std::string reason = std::string(from) + "/ may not include " + std::string(to) + "/";
     if (to == "config" || to == "ingest" || to == "reports") reason += " operations";
+    if (Holds(kScreensMay, to) && !screen) reason += " (only its screens draw)";
     return reason;
   }
   return "src/" + std::string(from) + "/ is not a folder of the layout";

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ingest/forum_table.h"
+#include <algorithm>
+#include <vector>
+
+#include "model/forum_table.h"
 #include "report_fixtures.h"
 #include "reports/pricing.h"
 #include "reports/report_label.h"
@@ -238,7 +241,48 @@ TEST(Builders, FreeForumAndNegativeMinutesAsAddUsagePricesThem) {
   EXPECT_EQ(report.lines[3].totalMinutes, 30);
   EXPECT_EQ(report.lines[3].totalCost, 0);
   EXPECT_EQ(report.lines[2].class2Minutes, 0);
+  EXPECT_EQ(rig.state.ingest.store.records[2].minutes.Get(), -50) << "building only reads the store";
+  ZeroNegativeMinutes(rig.state.ingest.store, report);
   EXPECT_EQ(rig.state.ingest.store.records[2].minutes.Get(), 0);
+}
+
+// After a build, the records the report priced hold 0 where their minutes were negative; the
+// others keep theirs.
+TEST(ZeroNegativeMinutes, TheRecordsTheReportPriced) {
+  const auto day = [](const char* text) {
+    DayText d;
+    std::copy_n(text, 8, d.begin());
+    return d;
+  };
+  const struct {
+    const char* what;
+    ReportRequest request;
+    std::vector<size_t> zeroed;  // positions in the store
+  } cases[] = {
+      {"the year", {.kind = ReportKind::ForumsByYear}, {1, 2, 3, 4, 5, 6, 7}},
+      {"the months", {.kind = ReportKind::MonthsForYear}, {1, 2, 3, 4, 5, 6, 7}},
+      {"March", {.kind = ReportKind::ForumsForMonth, .month = 3}, {3}},
+      {"5 January of any year", {.kind = ReportKind::ForumsForDay, .month = 1, .day = 5}, {1, 4, 6, 7}},
+      {"a period", {.kind = ReportKind::ForumsForPeriod, .from = day("19940106"), .to = day("19941231")}, {2, 3, 5}},
+      {"a period from the first record", {.kind = ReportKind::ForumsForPeriod, .from = kOpenDay, .to = day("19940110")},
+       {1, 4, 6, 7}},
+      {"a cycle", {.kind = ReportKind::ForumsForCycle, .month = 1, .cycleDay = 10}, {2}},
+      {"the months by cycle", {.kind = ReportKind::MonthsByCycle, .cycleDay = 10}, {1, 2, 3, 4, 5, 6, 7}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuilderRig rig;
+    UsageStore& store = rig.state.ingest.store;
+    for (size_t r = 1; r <= 7; ++r) store.records[r].minutes.Set(static_cast<int16_t>(-static_cast<int>(r)));
+    store.records[3].minutes.Set(30);  // not negative: stays as it is
+    const Report report = BuildReport(SourcesOf(rig.state), c.request);
+    ZeroNegativeMinutes(store, report);
+    for (size_t r = 1; r <= 7; ++r) {
+      const bool zeroed = std::find(c.zeroed.begin(), c.zeroed.end(), r) != c.zeroed.end();
+      const int16_t expected = r == 3 ? int16_t{30} : zeroed ? int16_t{0} : static_cast<int16_t>(-static_cast<int>(r));
+      EXPECT_EQ(store.records[r].minutes.Get(), expected) << "record " << r;
+    }
+  }
 }
 
 TEST(Builders, EmptyStoreLeavesEveryLineBlank) {
@@ -282,10 +326,6 @@ TEST(Builders, SameLinesAsLookingUpEveryRecord) {
     fieldsList.push_back({names[run], dates[static_cast<size_t>(r)], baud, minutes});
   }
   testkit::FillStore(state, fieldsList);
-  for (int r = 1; r <= 3000; ++r) {
-    UsageRecord& record = state.ingest.store.records[static_cast<size_t>(r)];
-    if (record.minutes.Get() < 0) record.minutes.Set(0);  // the first build does this too
-  }
 
   const struct {
     const char* what;

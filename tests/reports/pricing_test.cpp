@@ -28,12 +28,17 @@ void ExpectLine(const ReportLine& line, const Sums& sums) {
   EXPECT_EQ(line.totalCost, sums.class1Cost + sums.class2Cost);
 }
 
-// The record priced into the state's report lines, from its store at its setup.
-void Price(ProgramState& state, int recordIndex, int lineIndex) {
-  AddUsage(state.reports.report.lines, state.ingest.store, state.setup, recordIndex, lineIndex);
+// A program state and the report lines its records are priced into.
+struct PricingRig : TestRig {
+  ReportLines lines;
+};
+
+// The record priced into the rig's report lines, from its store at its setup.
+void Price(PricingRig& rig, int recordIndex, int lineIndex) {
+  AddUsage(rig.lines, rig.state.ingest.store, rig.state.setup, recordIndex, lineIndex);
 }
-void PriceToTotals(ProgramState& state, int recordIndex) {
-  AddUsageToTotals(state.reports.report.lines, state.ingest.store, state.setup, recordIndex);
+void PriceToTotals(PricingRig& rig, int recordIndex) {
+  AddUsageToTotals(rig.lines, rig.state.ingest.store, rig.state.setup, recordIndex);
 }
 
 bool IsBlank(const ReportLine& line) {
@@ -97,7 +102,7 @@ TEST(AddUsage, PricesByClassFreeForumAndMinutes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TestRig rig;
+    PricingRig rig;
     ProgramState& state = rig.state;
     state.setup.baud1 = c.baud1;
     state.setup.baud2 = c.baud2;
@@ -105,112 +110,114 @@ TEST(AddUsage, PricesByClassFreeForumAndMinutes) {
     state.setup.rate2 = c.rate2;
     state.setup.freeForums[0] = c.free;
     FillStore(state, {c.record});
-    ClearReportLines(state.reports.report.lines);
-    Price(state, 1, 7);
-    ExpectLine(state.reports.report.lines[7], c.expected);
-    ExpectLine(state.reports.report.lines[0], c.expected);
+    ClearReportLines(rig.lines);
+    Price(rig, 1, 7);
+    ExpectLine(rig.lines[7], c.expected);
+    ExpectLine(rig.lines[0], c.expected);
     for (int k = 1; k < kReportLineCount; ++k) {
       if (k == 7) continue;
-      EXPECT_TRUE(IsBlank(state.reports.report.lines[static_cast<size_t>(k)])) << "line " << k;
+      EXPECT_TRUE(IsBlank(rig.lines[static_cast<size_t>(k)])) << "line " << k;
     }
   }
 }
 
-TEST(AddUsage, NegativeMinutesAreLeftAsZeroInTheStore) {
-  TestRig rig;
+// Pricing reads the store: the step after a build (ZeroNegativeMinutes) writes the 0.
+TEST(AddUsage, NegativeMinutesCountAsZeroAndTheStoreStaysAsItWas) {
+  PricingRig rig;
   testkit::UseStandardSetup(rig.state);
   FillStore(rig.state, {{"SPORTS", "19940105", 2400, -1}, {"SPORTS", "19940105", 2400, -32768}});
-  ClearReportLines(rig.state.reports.report.lines);
-  Price(rig.state, 1, 2);
-  Price(rig.state, 2, 2);
-  EXPECT_EQ(rig.state.ingest.store.records[1].minutes.Get(), 0);
-  EXPECT_EQ(rig.state.ingest.store.records[2].minutes.Get(), 0);
-  EXPECT_EQ(rig.state.reports.report.lines[0].totalMinutes, 0);
+  ClearReportLines(rig.lines);
+  Price(rig, 1, 2);
+  Price(rig, 2, 2);
+  EXPECT_EQ(rig.state.ingest.store.records[1].minutes.Get(), -1);
+  EXPECT_EQ(rig.state.ingest.store.records[2].minutes.Get(), -32768);
+  EXPECT_EQ(rig.lines[0].totalMinutes, 0);
+  EXPECT_EQ(rig.lines[0].totalCost, 0);
 }
 
 TEST(AddUsage, ANegativeRateTextPricesItsClassAtZero) {
-  TestRig rig;
+  PricingRig rig;
   testkit::UseStandardSetup(rig.state);
   rig.state.setup.rate1 = RateToThousandths("-1.00");
   ASSERT_EQ(rig.state.setup.rate1, -1000);
   FillStore(rig.state, {{"SPORTS", "19940105", 2400, 600}, {"SPORTS", "19940105", 9600, 600}});
-  ClearReportLines(rig.state.reports.report.lines);
-  Price(rig.state, 1, 2);
-  Price(rig.state, 2, 2);
-  ExpectLine(rig.state.reports.report.lines[2], {600, 0, 600, 228000});
-  EXPECT_EQ(FormatReportLine(rig.state.reports.report.lines[2]).substr(11, 16), "   60.0         ")
+  ClearReportLines(rig.lines);
+  Price(rig, 1, 2);
+  Price(rig, 2, 2);
+  ExpectLine(rig.lines[2], {600, 0, 600, 228000});
+  EXPECT_EQ(FormatReportLine(rig.lines[2]).substr(11, 16), "   60.0         ")
       << "minutes shown, no dollars: the line agrees with its total";
 }
 
 TEST(AddUsage, FreeForumFoundInAnyOfTheFiveEntries) {
   for (size_t entry = 0; entry < 5; ++entry) {
     SCOPED_TRACE(entry);
-    TestRig rig;
+    PricingRig rig;
     testkit::UseStandardSetup(rig.state);
     rig.state.setup.freeForums.fill(NameOf("OTHER"));
     rig.state.setup.freeForums[entry] = NameOf("SPORTS");
     FillStore(rig.state, {{"SPORTS", "19940105", 2400, 100}});
-    ClearReportLines(rig.state.reports.report.lines);
-    Price(rig.state, 1, 1);
-    EXPECT_EQ(rig.state.reports.report.lines[1].totalMinutes, 100);
-    EXPECT_EQ(rig.state.reports.report.lines[1].totalCost, 0);
+    ClearReportLines(rig.lines);
+    Price(rig, 1, 1);
+    EXPECT_EQ(rig.lines[1].totalMinutes, 100);
+    EXPECT_EQ(rig.lines[1].totalCost, 0);
   }
 }
 
 TEST(AddUsage, SumsRunPast32Bits) {
-  TestRig rig;
+  PricingRig rig;
   rig.state.setup.baud1 = 2400;
   rig.state.setup.rate1 = 32767;  // 546 a tenth: 17,890,782 for the longest record
   std::vector<testkit::RecordFields> records(200, {"SPORTS", "19940105", 2400, 32767});
   FillStore(rig.state, records);
-  ClearReportLines(rig.state.reports.report.lines);
-  for (int r = 1; r <= 200; ++r) Price(rig.state, r, 3);
-  EXPECT_EQ(rig.state.reports.report.lines[3].class1Cost, int64_t{200} * 17890782);
-  EXPECT_EQ(rig.state.reports.report.lines[0].totalCost, int64_t{3578156400});
-  EXPECT_EQ(rig.state.reports.report.lines[0].totalMinutes, int64_t{200} * 32767);
+  ClearReportLines(rig.lines);
+  for (int r = 1; r <= 200; ++r) Price(rig, r, 3);
+  EXPECT_EQ(rig.lines[3].class1Cost, int64_t{200} * 17890782);
+  EXPECT_EQ(rig.lines[0].totalCost, int64_t{3578156400});
+  EXPECT_EQ(rig.lines[0].totalMinutes, int64_t{200} * 32767);
 }
 
 TEST(AddUsage, LineOutsideTheTableCountsInTheTotalsOnly) {
   for (int lineIndex : {0, -1, 101, 5000}) {
     SCOPED_TRACE(lineIndex);
-    TestRig rig;
+    PricingRig rig;
     testkit::UseStandardSetup(rig.state);
     FillStore(rig.state, {{"SPORTS", "19940105", 2400, 10}});
-    ClearReportLines(rig.state.reports.report.lines);
-    Price(rig.state, 1, lineIndex);
-    ExpectLine(rig.state.reports.report.lines[0], {10, 2140, 0, 0});
-    for (int k = 1; k < kReportLineCount; ++k) EXPECT_TRUE(IsBlank(rig.state.reports.report.lines[static_cast<size_t>(k)]));
+    ClearReportLines(rig.lines);
+    Price(rig, 1, lineIndex);
+    ExpectLine(rig.lines[0], {10, 2140, 0, 0});
+    for (int k = 1; k < kReportLineCount; ++k) EXPECT_TRUE(IsBlank(rig.lines[static_cast<size_t>(k)]));
   }
 }
 
 TEST(AddUsage, RecordOutsideTheStoreAddsNothing) {
-  TestRig rig;
+  PricingRig rig;
   testkit::UseStandardSetup(rig.state);
   FillStore(rig.state, {{"SPORTS", "19940105", 2400, 10}});
-  ClearReportLines(rig.state.reports.report.lines);
-  for (int recordIndex : {0, -3, 2, 40000}) Price(rig.state, recordIndex, 1);
-  EXPECT_TRUE(IsBlank(rig.state.reports.report.lines[0]));
-  EXPECT_TRUE(IsBlank(rig.state.reports.report.lines[1]));
+  ClearReportLines(rig.lines);
+  for (int recordIndex : {0, -3, 2, 40000}) Price(rig, recordIndex, 1);
+  EXPECT_TRUE(IsBlank(rig.lines[0]));
+  EXPECT_TRUE(IsBlank(rig.lines[1]));
 }
 
 TEST(AddUsageToTotals, PricesAsAddUsageDoes) {
-  TestRig rig;
+  PricingRig rig;
   testkit::UseStandardSetup(rig.state);
   FillStore(rig.state, {{"SPORTS", "19940105", 9600, 33}});
-  ClearReportLines(rig.state.reports.report.lines);
-  PriceToTotals(rig.state, 1);
-  ExpectLine(rig.state.reports.report.lines[0], {0, 0, 33, 33 * 380});
+  ClearReportLines(rig.lines);
+  PriceToTotals(rig, 1);
+  ExpectLine(rig.lines[0], {0, 0, 33, 33 * 380});
 }
 
 TEST(ClearReportLines, LeavesEveryEntryBlankAndNamedTotal) {
-  TestRig rig;
-  for (ReportLine& line : rig.state.reports.report.lines) {
+  PricingRig rig;
+  for (ReportLine& line : rig.lines) {
     line.name = NameOf("SPORTS");
     line.class1Minutes = line.class1Cost = line.class2Minutes = line.class2Cost = 9;
     line.totalMinutes = line.totalCost = 18;
   }
-  ClearReportLines(rig.state.reports.report.lines);
-  for (const ReportLine& line : rig.state.reports.report.lines) EXPECT_TRUE(IsBlank(line));
+  ClearReportLines(rig.lines);
+  for (const ReportLine& line : rig.lines) EXPECT_TRUE(IsBlank(line));
   EXPECT_EQ(std::string(kTotalName.begin(), kTotalName.end()), "Total...");
 }
 

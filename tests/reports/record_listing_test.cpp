@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ingest/forum_table.h"
+#include "model/forum_table.h"
 #include "report_fixtures.h"
 #include "reports/builders.h"
 #include "support/test_rig.h"
@@ -35,7 +35,8 @@ struct ListingRig : TestRig {
 
 TEST(ListRecords, EachRecordPricedInTheStoresOrder) {
   ListingRig rig;
-  const std::vector<ListedRecord> listed = ListRecords(SourcesOf(rig.state), {.kind = ReportKind::ForumsByYear}, {});
+  const ReportSources sources = SourcesOf(rig.state);
+  const std::vector<ListedRecord> listed = ListRecords(sources, BuildForumsByYear(sources), {});
   ASSERT_EQ(listed.size(), 7u);
   const struct {
     int baudClass;
@@ -53,7 +54,7 @@ TEST(ListRecords, EachRecordPricedInTheStoresOrder) {
     EXPECT_EQ(listed[i].priced.minutes, expected[i].minutes);
     EXPECT_EQ(listed[i].priced.cost, expected[i].cost);
   }
-  EXPECT_EQ(rig.state.ingest.store.records[5].minutes.Get(), 0) << "as AddUsage leaves negative minutes";
+  EXPECT_EQ(rig.state.ingest.store.records[5].minutes.Get(), -10) << "the listing only reads the store";
 }
 
 TEST(ListRecords, ThePeriodAndTheForumAsked) {
@@ -81,7 +82,8 @@ TEST(ListRecords, ThePeriodAndTheForumAsked) {
     SCOPED_TRACE(c.what);
     ListingRig rig;
     std::vector<size_t> positions;
-    for (const ListedRecord& listed : ListRecords(SourcesOf(rig.state), c.request, c.forum)) {
+    const ReportSources sources = SourcesOf(rig.state);
+    for (const ListedRecord& listed : ListRecords(sources, BuildReport(sources, c.request), c.forum)) {
       positions.push_back(static_cast<size_t>(listed.record - &rig.state.ingest.store.records[0]));
     }
     EXPECT_EQ(positions, c.records);
@@ -98,7 +100,7 @@ TEST(ListRecords, SumsToTheReportsLines) {
     const ReportSources sources = SourcesOf(rig.state);
     const Report report = BuildReport(sources, request);
     ReportLines sums{};
-    for (const ListedRecord& listed : ListRecords(sources, request, {})) {
+    for (const ListedRecord& listed : ListRecords(sources, report, {})) {
       for (size_t line : {static_cast<size_t>(FindForum(rig.state.ingest.forums, listed.record->forumName)), size_t{0}}) {
         (listed.priced.baudClass == 1 ? sums[line].class1Minutes : sums[line].class2Minutes) += listed.priced.minutes;
         (listed.priced.baudClass == 1 ? sums[line].class1Cost : sums[line].class2Cost) += listed.priced.cost;

@@ -65,9 +65,9 @@ inline void UseStandardSetup(ProgramState& state) {
   state.setup.rate2 = 22800;
 }
 
-// Names the lines of the state's report as its builder would, after the forum table.
-inline void NameLines(ProgramState& state) {
-  NameReportLines(state.reports.report, state.ingest.forums, state.texts.monthNames);
+// Names the lines of the report as its builder would, after the state's forum table.
+inline void NameLines(Report& report, const ProgramState& state) {
+  NameReportLines(report, state.ingest.forums, state.texts.monthNames);
 }
 
 }  // namespace tollix::testkit

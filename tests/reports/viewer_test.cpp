@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/colour_set.h"
 #include "report_fixtures.h"
 #include "reports/pricing.h"
 #include "support/test_rig.h"
@@ -33,30 +34,31 @@ const std::string kOfferRow =
 // each with 10 tenths more than the last.
 struct ViewerRig : TestRig {
   explicit ViewerRig(int withMinutes) {
-    state.reports.report.label = "YEAR";
+    report.label = "YEAR";
     state.texts.headingLines[heading::kPrintTitle] = kTitle;
     state.texts.headingLines[heading::kBaudHeading] = kBaudHeading;
     std::vector<std::string> names;
     for (int f = 1; f <= withMinutes; ++f) names.push_back("F" + std::to_string(100 + f));
     testkit::FillForums(state, names);  // lines 1 (CatchAll, left empty) to withMinutes + 1
-    ClearReportLines(state.reports.report.lines);
+    ClearReportLines(report.lines);
     for (int k = 2; k <= withMinutes + 1; ++k) AddMinutes(k, 10 * k);
   }
+  Report report;
   void AddMinutes(int k, int64_t tenths) {
     for (int line : {k, 0}) {
-      ReportLine& l = state.reports.report.lines[static_cast<size_t>(line)];
+      ReportLine& l = report.lines[static_cast<size_t>(line)];
       l.class1Minutes += tenths;
       l.class1Cost += tenths * 214;
       l.totalMinutes += tenths;
       l.totalCost += tenths * 214;
     }
   }
-  std::string Line(int k) const { return FormatReportLine(state.reports.report.lines[static_cast<size_t>(k)]); }
+  std::string Line(int k) const { return FormatReportLine(report.lines[static_cast<size_t>(k)]); }
   std::string Row(int row) const { return Text(row); }
   std::string Padded(const std::string& text) const { return text + std::string(80 - text.size(), ' '); }
   bool Show() {
-    testkit::NameLines(state);
-    return RunUntilKeysRunOut([this] { ShowReport(state); });
+    testkit::NameLines(report, state);
+    return RunUntilKeysRunOut([this] { ShowReport(state, report); });
   }
   void ExpectBlankRows(int from, int to) {
     for (int row = from; row <= to; ++row) {
@@ -105,8 +107,8 @@ TEST(ShowReport, TheLabelOfAMonthADayOrAPeriodOnRowTwo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     ViewerRig rig(1);
-    rig.state.reports.report.request.kind = c.kind;
-    rig.state.reports.report.label = c.label;
+    rig.report.request.kind = c.kind;
+    rig.report.label = c.label;
     EXPECT_FALSE(rig.Show());
     const std::string row2 = c.row2;
     EXPECT_EQ(rig.Row(2), rig.Padded(row2));
@@ -114,6 +116,37 @@ TEST(ShowReport, TheLabelOfAMonthADayOrAPeriodOnRowTwo) {
       EXPECT_TRUE(rig.AttrRun(2, 1, static_cast<int>(row2.size()), kEmphasis));
     }
     EXPECT_TRUE(rig.AttrRun(2, static_cast<int>(row2.size()) + 1, 80, kNormal)) << "nothing after the label";
+  }
+}
+
+// The viewer draws the whole report screen below row 1: what the menu left there goes.
+TEST(ShowReport, TheHeadingOnRowsTwoToFiveInEmphasis) {
+  const struct {
+    ReportKind kind;
+    size_t columns;
+  } cases[] = {{ReportKind::ForumsByYear, heading::kForumColumns},
+               {ReportKind::ForumsForDay, heading::kForumColumns},
+               {ReportKind::MonthsForYear, heading::kMonthColumns}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    ViewerRig rig(0);
+    SelectColourSet(rig.state.display, DisplayMode::Color);
+    rig.report.request.kind = c.kind;
+    rig.report.label = "";
+    for (int row = 2; row <= 24; ++row) rig.console.PutText("junk from the menu", row, 63, 0x1E);
+    EXPECT_FALSE(rig.Show());
+    EXPECT_EQ(rig.Row(2), std::string(80, ' '));
+    EXPECT_EQ(rig.Row(3), rig.Padded(rig.state.texts.headingLines[heading::kBaudHeading]));
+    EXPECT_EQ(rig.Row(4), rig.Padded(rig.state.texts.headingLines[c.columns]));
+    EXPECT_EQ(rig.Row(5), rig.Padded(rig.state.texts.headingLines[heading::kRuleLine]));
+    for (int row = 3; row <= 5; ++row) {
+      const int width = static_cast<int>(rig.Text(row).find_last_not_of(' ')) + 1;
+      EXPECT_TRUE(rig.AttrRun(row, 1, width, kColorColours.emphasis)) << "row " << row;
+      EXPECT_TRUE(rig.AttrRun(row, width + 1, 80, kColorColours.normal)) << "row " << row;
+    }
+    EXPECT_TRUE(rig.AttrRun(2, 1, 80, kColorColours.normal));
+    EXPECT_EQ(rig.Text(20, 63, 80), std::string(18, ' '));
+    EXPECT_TRUE(rig.AttrRun(20, 1, 80, kColorColours.normal));
   }
 }
 
@@ -150,8 +183,8 @@ TEST(ShowReport, NineteenthLineOpensTheSecondPage) {
 
 TEST(ShowReport, LinesWithoutMinutesAreSkipped) {
   ViewerRig rig(3);
-  rig.state.reports.report.lines[3].totalMinutes = 0;  // F102 has class sums but no total
-  rig.state.reports.report.lines[4].totalMinutes = -7;
+  rig.report.lines[3].totalMinutes = 0;  // F102 has class sums but no total
+  rig.report.lines[4].totalMinutes = -7;
   EXPECT_FALSE(rig.Show());
   EXPECT_EQ(rig.Text(6, 1, 8), "F101    ");
   EXPECT_EQ(rig.Text(7, 1, 8), "Total...");
@@ -180,7 +213,7 @@ TEST(ShowReport, PrintsOnPOrLowerCaseP) {
     ViewerRig rig(20);
     rig.terminal.Type({KeyEnter, key});
     EXPECT_TRUE(rig.Show());
-    EXPECT_EQ(rig.printer.printed, PrintJob(rig.state.reports.report, rig.state.texts));
+    EXPECT_EQ(rig.printer.printed, PrintJob(rig.report, rig.state.texts));
     EXPECT_EQ(rig.terminal.beeps, 0);
     rig.ExpectOffer();  // the screen stays as it was
     EXPECT_EQ(rig.Row(8), rig.Padded(rig.Line(0)));
@@ -200,7 +233,7 @@ TEST(ShowReport, AnyOtherKeyAtTheOfferReturnsWithoutPrinting) {
 
 TEST(ShowReport, MonthsReportNamesItsLinesAfterTheMonths) {
   ViewerRig rig(0);
-  rig.state.reports.report.request.kind = ReportKind::MonthsForYear;
+  rig.report.request.kind = ReportKind::MonthsForYear;
   rig.state.ingest.forums.count = 1;
   for (int month : {12, 1, 3}) rig.AddMinutes(month, 5);
   EXPECT_FALSE(rig.Show());
@@ -208,13 +241,13 @@ TEST(ShowReport, MonthsReportNamesItsLinesAfterTheMonths) {
   EXPECT_EQ(rig.Text(7, 1, 9), "MAR      ");
   EXPECT_EQ(rig.Text(8, 1, 9), "DEC      ");
   EXPECT_EQ(rig.Text(9, 1, 9), "Total... ");
-  EXPECT_EQ(rig.state.reports.report.lines[2].name, testkit::NameOf("FEB")) << "every month line is named";
+  EXPECT_EQ(rig.report.lines[2].name, testkit::NameOf("FEB")) << "every month line is named";
 }
 
 TEST(ShowReport, TooWideSumsShowStarsOnScreenAndPaper) {
   ViewerRig rig(1);
   rig.AddMinutes(2, 1000000);
-  rig.state.reports.report.lines[2].totalCost = rig.state.reports.report.lines[0].totalCost = 1000000000;
+  rig.report.lines[2].totalCost = rig.report.lines[0].totalCost = 1000000000;
   rig.terminal.Type('P');
   EXPECT_TRUE(rig.Show());
   EXPECT_EQ(rig.Text(6, 54, 69), "******* ********");
@@ -231,8 +264,8 @@ std::string Heading() {
 
 TEST(PrintJob, NoLinesGivesTheHeadingBlankLineTotalsAndFormFeed) {
   ViewerRig rig(0);
-  testkit::NameLines(rig.state);
-  EXPECT_EQ(PrintJob(rig.state.reports.report, rig.state.texts),
+  testkit::NameLines(rig.report, rig.state);
+  EXPECT_EQ(PrintJob(rig.report, rig.state.texts),
             Heading() + " \r\n    Total..." + std::string(61, ' ') + "\r\n\f\r\n");
 }
 
@@ -240,14 +273,14 @@ TEST(PrintJob, FortyFiveLinesFillAPageAndFortySixOpenTheNext) {
   for (int lines : {44, 45, 46}) {
     SCOPED_TRACE(lines);
     ViewerRig rig(lines);
-    testkit::NameLines(rig.state);
+    testkit::NameLines(rig.report, rig.state);
     std::string expected = Heading();
     for (int k = 2; k <= lines + 1; ++k) {
       expected += "    " + rig.Line(k) + "\r\n";
       if (k == 46) expected += "\f\r\n" + Heading();
     }
     expected += " \r\n    " + rig.Line(0) + "\r\n\f\r\n";
-    EXPECT_EQ(PrintJob(rig.state.reports.report, rig.state.texts), expected);
+    EXPECT_EQ(PrintJob(rig.report, rig.state.texts), expected);
   }
 }
 
@@ -264,11 +297,12 @@ TEST(PrintReport, SendsTheWholeJobInOneCall) {
   testkit::TestRig rig(printer);
   ProgramState& state = rig.state;
   testkit::FillForums(state, {"A", "B"});
-  ClearReportLines(state.reports.report.lines);
-  testkit::NameLines(state);
-  EXPECT_TRUE(PrintReport(state));
+  Report report;
+  ClearReportLines(report.lines);
+  testkit::NameLines(report, state);
+  EXPECT_TRUE(PrintReport(state, report));
   EXPECT_EQ(printer.calls, 1);
-  EXPECT_EQ(printer.printed, PrintJob(state.reports.report, state.texts));
+  EXPECT_EQ(printer.printed, PrintJob(report, state.texts));
 }
 
 const std::string kNoticeRow = "Report could not be printed to TOLLIX.PRN." + std::string(12, ' ') +
@@ -299,12 +333,13 @@ TEST(ShowReport, FilePrinterAppendsToTollixPrn) {
   testkit::TestRig rig(printer);
   ProgramState& state = rig.state;
   testkit::FillForums(state, {"A"});
-  ClearReportLines(state.reports.report.lines);
-  testkit::NameLines(state);
+  Report report;
+  ClearReportLines(report.lines);
+  testkit::NameLines(report, state);
   testkit::WriteFile("TOLLIX.PRN", "earlier\r\n");
   rig.terminal.Type('P');
-  ShowReport(state);
-  EXPECT_EQ(testkit::ReadFile("TOLLIX.PRN"), "earlier\r\n" + PrintJob(state.reports.report, state.texts));
+  ShowReport(state, report);
+  EXPECT_EQ(testkit::ReadFile("TOLLIX.PRN"), "earlier\r\n" + PrintJob(report, state.texts));
   EXPECT_EQ(rig.terminal.beeps, 0);
 }
 
@@ -315,10 +350,11 @@ TEST(ShowReport, FilePrinterFacingADirectoryShowsTheNotice) {
   testkit::TestRig rig(printer);
   ProgramState& state = rig.state;
   testkit::FillForums(state, {"A"});
-  ClearReportLines(state.reports.report.lines);
-  testkit::NameLines(state);
+  Report report;
+  ClearReportLines(report.lines);
+  testkit::NameLines(report, state);
   rig.terminal.Type('P');
-  EXPECT_THROW(ShowReport(state), KeysExhausted) << "waits at the notice";
+  EXPECT_THROW(ShowReport(state, report), KeysExhausted) << "waits at the notice";
   EXPECT_EQ(rig.console.screen.RowText(25), kNoticeRow);
   EXPECT_EQ(rig.terminal.beeps, 1);
   EXPECT_TRUE(std::filesystem::is_directory("TOLLIX.PRN"));

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "report_rig.h"
-#include "ingest/forum_table.h"
+#include "model/forum_table.h"
 #include "reports/record_listing.h"
 #include "reports/report_fixtures.h"
 #include "support/report_sums.h"
@@ -38,7 +38,7 @@ size_t ExpectListingSumsToTheReport(ReportRun& state, const ReportRequest& reque
   const ReportSources sources = SourcesOf(state);
   const Report report = BuildReport(sources, request);
   SCOPED_TRACE(report.label);
-  const std::vector<ListedRecord> listed = ListRecords(sources, request, {});
+  const std::vector<ListedRecord> listed = ListRecords(sources, report, {});
   ReportLines sums{};
   for (const ListedRecord& record : listed) {
     for (size_t line : {static_cast<size_t>(FindForum(state.ingest.forums, record.record->forumName)), size_t{0}}) {
@@ -87,7 +87,8 @@ TEST(RecordListing, SumsToTheReportOnGeneratedLogs) {
     testkit::ExportRig rig;
     LoadForReport(rig.state);
     ASSERT_GT(rig.state.ingest.store.RecordsHeld(), 3000u);
-    const std::vector<ListedRecord> year = ListRecords(SourcesOf(rig.state), {.kind = ReportKind::ForumsByYear}, {});
+    const ReportSources sources = SourcesOf(rig.state);
+    const std::vector<ListedRecord> year = ListRecords(sources, BuildForumsByYear(sources), {});
     EXPECT_GT(std::count_if(year.begin(), year.end(), [](const ListedRecord& r) { return r.free; }), 0) << "free forums met";
     for (const ReportRequest& request : Requests()) ExpectListingSumsToTheReport(rig.state, request);
   }

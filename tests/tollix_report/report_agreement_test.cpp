@@ -25,9 +25,9 @@ std::string RowText(const Screen& screen, int row) {
   return text;
 }
 
-// The interactive program's way to a report: start-up's setup and load, the menu's steps for the
-// item (the cleared screen, the report asked), and the viewer, which gets P at its print offer.
-// The screen at the offer holds the label, the lines and the totals.
+// The interactive program's way to a report: start-up's setup and load (without its screen), the
+// report the menu asks for, and the viewer, which gets P at its print offer. The screen at the
+// offer holds the label, the lines and the totals.
 ProgramReport RunInteractive(const ReportRequest& request) {
   testkit::TestRig rig;
   rig.system.today = CalendarDate{1994, 3, 15};
@@ -36,12 +36,12 @@ ProgramReport RunInteractive(const ReportRequest& request) {
   std::string title = "03-15-1994" + std::string(15, ' ') + " TOLLIX v 1.0 ";
   title.resize(75, ' ');
   state.texts.headingLines[heading::kPrintTitle] = title;
-  rig.terminal.Type({KeyEnter, 'P'});  // the forum-limit notice at start-up, then the print offer
+  rig.terminal.Type('P');  // at the print offer
   LoadOrCreateSetup(state);
-  LoadUsage(state);
-  rig.console.ClearBox(2, 1, 25, 80, state.display.colours.normal);
-  state.reports.report = BuildReport(SourcesOf(state), request);
-  ShowReport(state);
+  tools::QuietNotices quiet;
+  LoadUsage(state.ingest, state.system, quiet);
+  const Report built = BuildReport(SourcesOf(state), request);
+  ShowReport(state, built);
   EXPECT_EQ(rig.terminal.KeysLeft(), 0u);
 
   const Screen& offer = rig.terminal.lastShown;

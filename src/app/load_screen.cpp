@@ -1,7 +1,8 @@
 // The load on the program's screen.
-#include "ingest/load_screen.h"
+#include "app/load_screen.h"
 
 #include "base/numbers.h"
+#include "ingest/usage_store.h"
 #include "program/status_notice.h"
 
 namespace tollix {
@@ -71,6 +72,11 @@ void LoadScreen::StoreFull(const UsageStore& store, int month) {
 void LoadScreen::ForumLimit() {
   SetMessageLine(state_.display, "Forum limit reached.  Excess to 'CatchAll'.");
   ShowNotice(state_);
+}
+
+void LoadUsage(ProgramState& state) {
+  LoadScreen screen(state);
+  LoadUsage(state.ingest, state.system, screen);
 }
 
 }  // namespace tollix

@@ -2,6 +2,7 @@
 // reading text, the record-limit message and the forum-limit notice, each waiting for its key.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "ingest/load_notices.h"
@@ -30,5 +31,9 @@ std::string LimitText(int16_t limit);
 
 // The three lines of the record-limit message, for the log and its file number; waits for a key.
 void ShowRecordLimitMessage(ProgramState& state, std::string_view fileName, std::string_view fileNumber);
+
+// The load sequence (ingest/usage_store.h) on the program's screen: the status line, the reading
+// text, the count, the record- and forum-limit messages.
+void LoadUsage(ProgramState& state);
 
 }  // namespace tollix
