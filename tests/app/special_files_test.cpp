@@ -121,7 +121,7 @@ TEST(SpecialFiles, EachInThePlaceOfEachFileIsAnsweredAtOnce) {
   const struct {
     const char* name;
     std::function<std::string(testkit::TestRig&)> answer;
-    std::string (*expected)(const decltype(cases[0])&);
+    std::string (*expected)(decltype(cases[0]));  // the case, by const reference
   } files[] = {
       {"TOLLIX.CNF", SetupAnswer, [](const auto& c) { return c.setup; }},
       {"TOLLIX.CUM", CumulativeAnswer, [](const auto& c) { return c.cumulative; }},
