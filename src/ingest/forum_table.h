@@ -2,7 +2,6 @@
 #pragma once
 
 #include "ingest/load_notices.h"
-#include "model/forum_table.h"
 #include "model/ingest_state.h"
 
 namespace tollix {

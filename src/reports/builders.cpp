@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/numbers.h"
-#include "model/forum_table.h"
+#include "model/ingest_state.h"
 #include "model/usage_record.h"
 #include "reports/pricing.h"
 #include "reports/record_selection.h"

@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 
-#include "model/forum_table.h"
 #include "model/ingest_state.h"
 #include "model/report.h"
 #include "model/setup.h"

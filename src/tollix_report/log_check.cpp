@@ -12,7 +12,7 @@
 #include "base/utf8.h"
 #include "ingest/log_lines.h"
 #include "ingest/log_record.h"
-#include "model/forum_table.h"
+#include "model/ingest_state.h"
 #include "platform/files.h"
 #include "platform/names.h"
 

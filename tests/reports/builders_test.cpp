@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "model/forum_table.h"
+#include "model/ingest_state.h"
 #include "report_fixtures.h"
 #include "reports/pricing.h"
 #include "reports/report_label.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/forum_table.h"
+#include "model/ingest_state.h"
 #include "report_fixtures.h"
 #include "reports/builders.h"
 #include "reports/pricing.h"

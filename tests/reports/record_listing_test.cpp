@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/forum_table.h"
+#include "model/ingest_state.h"
 #include "report_fixtures.h"
 #include "reports/builders.h"
 #include "support/test_rig.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "report_rig.h"
-#include "model/forum_table.h"
+#include "model/ingest_state.h"
 #include "reports/record_listing.h"
 #include "reports/report_fixtures.h"
 #include "support/report_sums.h"
