@@ -69,10 +69,10 @@ std::string QuitWith(testkit::TestRig& rig, int16_t count, const std::string& fo
 std::string PrintWith(testkit::TestRig& rig, std::string* job = nullptr) {
   HoldRecords(rig.state, 3, "PRINTED");
   rig.state.ingest.forums.count = 1;
-  rig.state.reports.report = BuildForumsByYear(SourcesOf(rig.state));
-  if (job != nullptr) *job = PrintJob(rig.state.reports.report, rig.state.texts);
+  const Report report = BuildForumsByYear(SourcesOf(rig.state));
+  if (job != nullptr) *job = PrintJob(report, rig.state.texts);
   rig.terminal.Type({'P', KeyEnter});
-  rig.RunUntilKeysRunOut([&] { ShowReport(rig.state); });
+  rig.RunUntilKeysRunOut([&] { ShowReport(rig.state, report); });
   if (rig.terminal.beeps == 0) return "";
   return rig.state.display.messageLine.substr(0, kPrintNotice.size());
 }
