@@ -18,16 +18,9 @@ namespace tollix {
 namespace {
 
 using testkit::LogLine;
+using testkit::MarchLines;
 using testkit::Name;
 using testkit::Record;
-
-std::string Lines(const std::string& prefix, int count) {
-  std::string bytes;
-  for (int i = 1; i <= count; ++i) {
-    bytes += LogLine("03-15-1994", prefix + static_cast<char>('A' + i - 1), "2400", "T10:00:0" + std::to_string(i % 10));
-  }
-  return bytes;
-}
 
 TEST(SetCountText, SameAsThePaddedNumberFieldForEveryCount) {
   std::string text;
@@ -109,8 +102,8 @@ TEST(LoadUsage, RecordLimitStopsAllReadingWithItsMessage) {
     testkit::ScratchDirectory scratch;
     testkit::TestRig rig;
     rig.system.freeMemory = 5 * 52;
-    testkit::WriteFile(c.fileName, Lines("L", 10));
-    if (c.month < 12) testkit::WriteFile("AUTOSIG.DEC", Lines("Z", 3));
+    testkit::WriteFile(c.fileName, MarchLines("L", 10));
+    if (c.month < 12) testkit::WriteFile("AUTOSIG.DEC", MarchLines("Z", 3));
     rig.terminal.TypeAhead({'x'});
     rig.terminal.Type(KeyEnter);
     ASSERT_TRUE(rig.RunUntilKeysRunOut([&] { LoadUsage(rig.state); }));
@@ -173,7 +166,7 @@ struct ReadingRig : testkit::TestRig {
 TEST(ReadMonthLog, CountTextFollowsEveryRecord) {
   testkit::ScratchDirectory scratch;
   ReadingRig rig;
-  testkit::WriteFile("AUTOSIG.JUN", Lines("J", 12));
+  testkit::WriteFile("AUTOSIG.JUN", MarchLines("J", 12));
   ReadMonthLog(rig.state.ingest, 6, rig.screen);
   EXPECT_EQ(rig.state.ingest.store.count, 12);
   EXPECT_EQ(rig.state.display.countText, "   12");
@@ -185,7 +178,7 @@ TEST(ReadMonthLog, CountTextFollowsEveryRecord) {
 TEST(ReadMonthLog, ScreensShownWhileReadingCarryTheCountSoFar) {
   testkit::ScratchDirectory scratch;
   ReadingRig rig;
-  testkit::WriteFile("AUTOSIG.JUN", Lines("J", 600));
+  testkit::WriteFile("AUTOSIG.JUN", MarchLines("J", 600));
   ReadMonthLog(rig.state.ingest, 6, rig.screen);
   ASSERT_FALSE(rig.terminal.shown.empty());
   // The clock is read every 256th record, and the first time the screen is due at once.

@@ -19,6 +19,15 @@ inline std::string LogLine(const std::string& date, const std::string& forum, co
   return date + "," + baud + "," + time + ",0," + minutes + "," + forum + "\r\n";
 }
 
+// `count` lines of 15 March, of the forums prefix + "A", prefix + "B" and on, a second apart.
+inline std::string MarchLines(const std::string& prefix, int count) {
+  std::string bytes;
+  for (int i = 1; i <= count; ++i) {
+    bytes += LogLine("03-15-1994", prefix + static_cast<char>('A' + i - 1), "2400", "T10:00:0" + std::to_string(i % 10));
+  }
+  return bytes;
+}
+
 // A record with the texts laid in as given (blank-padded) and the numbers.
 inline UsageRecord Record(const std::string& forum, const std::string& date = "19940301",
                           const std::string& time = "120000", int16_t baud = 2400, int16_t minutes = 10) {

@@ -18,15 +18,8 @@ namespace tollix {
 namespace {
 
 using testkit::LogLine;
+using testkit::MarchLines;
 using testkit::Name;
-
-std::string Lines(const std::string& prefix, int count) {
-  std::string bytes;
-  for (int i = 1; i <= count; ++i) {
-    bytes += LogLine("03-15-1994", prefix + static_cast<char>('A' + i - 1), "2400", "T10:00:0" + std::to_string(i % 10));
-  }
-  return bytes;
-}
 
 // The logs of the current directory loaded with a store sized for freeBytes; what the load told
 // its notices is kept.
@@ -54,8 +47,8 @@ struct ReadMonth {
 
 TEST(ReadMonthLog, TheRecordLimitStopsAllReading) {
   testkit::ScratchDirectory scratch;
-  testkit::WriteFile("AUTOSIG.MAR", Lines("L", 10));
-  testkit::WriteFile("AUTOSIG.DEC", Lines("Z", 3));
+  testkit::WriteFile("AUTOSIG.MAR", MarchLines("L", 10));
+  testkit::WriteFile("AUTOSIG.DEC", MarchLines("Z", 3));
   const Loaded load(5 * 52);
   const UsageStore& store = load.ingest.store;
   EXPECT_EQ(store.limit, 5);
@@ -81,7 +74,7 @@ TEST(ReadMonthLog, BlankLinesAreNotCountedAndNeverReachTheLimit) {
 
 TEST(ReadMonthLog, RecordsInTheirLinesOrderAndTheCountTold) {
   testkit::ScratchDirectory scratch;
-  testkit::WriteFile("AUTOSIG.JUN", Lines("J", 12));
+  testkit::WriteFile("AUTOSIG.JUN", MarchLines("J", 12));
   const ReadMonth read(6);
   EXPECT_EQ(read.ingest.store.count, 12);
   EXPECT_EQ(read.notices.told, std::vector<std::string>{"count 12"});
@@ -94,7 +87,7 @@ TEST(ReadMonthLog, RecordsInTheirLinesOrderAndTheCountTold) {
 // The count is told now and then while a log is read (every 256th record), and at its end.
 TEST(ReadMonthLog, TheCountIsToldAsTheReadingGoes) {
   testkit::ScratchDirectory scratch;
-  testkit::WriteFile("AUTOSIG.JUN", Lines("J", 600));
+  testkit::WriteFile("AUTOSIG.JUN", MarchLines("J", 600));
   const ReadMonth read(6);
   EXPECT_EQ(read.notices.told, (std::vector<std::string>{"count 256", "count 512", "count 600"}));
 }

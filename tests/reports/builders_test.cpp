@@ -249,11 +249,7 @@ TEST(Builders, FreeForumAndNegativeMinutesAsAddUsagePricesThem) {
 // After a build, the records the report priced hold 0 where their minutes were negative; the
 // others keep theirs.
 TEST(ZeroNegativeMinutes, TheRecordsTheReportPriced) {
-  const auto day = [](const char* text) {
-    DayText d;
-    std::copy_n(text, 8, d.begin());
-    return d;
-  };
+  using testkit::Day;
   const struct {
     const char* what;
     ReportRequest request;
@@ -263,8 +259,8 @@ TEST(ZeroNegativeMinutes, TheRecordsTheReportPriced) {
       {"the months", {.kind = ReportKind::MonthsForYear}, {1, 2, 3, 4, 5, 6, 7}},
       {"March", {.kind = ReportKind::ForumsForMonth, .month = 3}, {3}},
       {"5 January of any year", {.kind = ReportKind::ForumsForDay, .month = 1, .day = 5}, {1, 4, 6, 7}},
-      {"a period", {.kind = ReportKind::ForumsForPeriod, .from = day("19940106"), .to = day("19941231")}, {2, 3, 5}},
-      {"a period from the first record", {.kind = ReportKind::ForumsForPeriod, .from = kOpenDay, .to = day("19940110")},
+      {"a period", {.kind = ReportKind::ForumsForPeriod, .from = Day("19940106"), .to = Day("19941231")}, {2, 3, 5}},
+      {"a period from the first record", {.kind = ReportKind::ForumsForPeriod, .from = kOpenDay, .to = Day("19940110")},
        {1, 4, 6, 7}},
       {"a cycle", {.kind = ReportKind::ForumsForCycle, .month = 1, .cycleDay = 10}, {2}},
       {"the months by cycle", {.kind = ReportKind::MonthsByCycle, .cycleDay = 10}, {1, 2, 3, 4, 5, 6, 7}},

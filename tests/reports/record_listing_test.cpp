@@ -58,11 +58,7 @@ TEST(ListRecords, EachRecordPricedInTheStoresOrder) {
 }
 
 TEST(ListRecords, ThePeriodAndTheForumAsked) {
-  const auto day = [](const char* text) {
-    DayText d;
-    std::copy_n(text, 8, d.begin());
-    return d;
-  };
+  using testkit::Day;
   const struct {
     const char* what;
     ReportRequest request;
@@ -71,8 +67,8 @@ TEST(ListRecords, ThePeriodAndTheForumAsked) {
   } cases[] = {
       {"January", {.kind = ReportKind::ForumsForMonth, .month = 1}, {}, {1, 2, 4, 6, 7}},
       {"5 January", {.kind = ReportKind::ForumsForDay, .month = 1, .day = 5}, {}, {1, 4, 6, 7}},
-      {"a period", {.kind = ReportKind::ForumsForPeriod, .from = day("19940106"), .to = day("19941231")}, {}, {2, 3, 5}},
-      {"open to the last", {.kind = ReportKind::ForumsForPeriod, .from = day("19940106"), .to = kOpenDay}, {}, {2, 3, 5}},
+      {"a period", {.kind = ReportKind::ForumsForPeriod, .from = Day("19940106"), .to = Day("19941231")}, {}, {2, 3, 5}},
+      {"open to the last", {.kind = ReportKind::ForumsForPeriod, .from = Day("19940106"), .to = kOpenDay}, {}, {2, 3, 5}},
       {"a cycle", {.kind = ReportKind::ForumsForCycle, .month = 12, .cycleDay = 10}, {}, {1, 4, 5, 6, 7}},
       {"one forum", {.kind = ReportKind::ForumsByYear}, testkit::NameOf("ALPHA"), {1, 2, 3, 7}},
       {"a forum as the records hold it", {.kind = ReportKind::ForumsByYear}, testkit::NameOf("alpha"), {}},

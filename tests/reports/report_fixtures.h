@@ -19,6 +19,13 @@ inline Name8 NameOf(std::string_view text) {
   return name;
 }
 
+// A day of a period, "YYYYMMDD".
+inline DayText Day(std::string_view text) {
+  DayText day{};
+  std::copy_n(text.begin(), std::min(text.size(), day.size()), day.begin());
+  return day;
+}
+
 struct RecordFields {
   std::string_view forum;
   std::string_view date;  // YYYYMMDD
