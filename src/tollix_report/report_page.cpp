@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "model/shell_texts.h"
 #include "tollix_report/record_values.h"
 #include "tollix_report/report_values.h"
-#include "program/program_state.h"
 
 namespace tollix {
 
