@@ -24,14 +24,14 @@ struct PlanRate {
 };
 
 struct Plan {
-  std::string name;  // UTF-8 as written; never "TOLLIX.CNF", the setup's own line
+  std::string name{};  // UTF-8 as written; never "TOLLIX.CNF", the setup's own line
   int64_t feeCents = 0;        // each cycle
   int64_t includedTenths = 0;  // tenths of a minute each cycle, before anything is charged
   int cycleDay = 1;            // 1-28; 1 is the calendar month
-  std::vector<Name8> freeForums;  // in the PC character set, a to z upper-cased, blank-padded
+  std::vector<Name8> freeForums{};  // in the PC character set, a to z upper-cased, blank-padded
   int64_t incrementTenths = 1;    // a session is billed in whole increments
   int64_t minimumTenths = 0;      // and at least this much, a session of no minutes too
-  std::vector<PlanRate> rates;    // "other" without a date among them
+  std::vector<PlanRate> rates{};  // "other" without a date among them
 };
 
 }  // namespace tollix

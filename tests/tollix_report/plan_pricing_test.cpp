@@ -1,0 +1,255 @@
+// Plan pricing against cases worked by hand, the setup's own line against the forums report, the
+// cycles of a line, and the order of the lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "reports/builders.h"
+#include "reports/report_fixtures.h"
+#include "report_rig.h"
+#include "tollix_report/plan_pricing.h"
+#include "tollix_report/plans_file.h"
+
+namespace tollix {
+namespace {
+
+using testkit::RecordFields;
+
+UsageStore StoreOf(const std::vector<RecordFields>& records) {
+  UsageStore store;
+  store.records.assign(records.size() + 1, UsageRecord{});
+  for (size_t i = 0; i < records.size(); ++i) store.records[i + 1] = testkit::MakeRecord(records[i]);
+  store.count = static_cast<int16_t>(records.size());
+  store.limit = store.count;
+  return store;
+}
+
+CivilDate Day(int year, int month, int day) { return {year, month, day}; }
+
+PlanRate Other(int64_t thousandths, std::optional<CivilDate> from = std::nullopt) {
+  return {.other = true, .baud = 0, .from = from, .thousandths = thousandths};
+}
+PlanRate AtBaud(int16_t baud, int64_t thousandths, std::optional<CivilDate> from = std::nullopt) {
+  return {.other = false, .baud = baud, .from = from, .thousandths = thousandths};
+}
+
+constexpr int64_t kSixDollars = 6000;  // an hour: 100 ten-thousandths a tenth of a minute
+
+// Each case worked by hand; the plan's other rate is $6.00 an hour unless it says otherwise.
+TEST(PricePlan, HandWorkedCases) {
+  const struct {
+    const char* what;
+    Plan plan;
+    std::vector<RecordFields> records;
+    std::optional<DayPeriod> period;
+    int64_t cycles, billedTenths, feeCents, cost, cents;
+  } cases[] = {
+      {"an increment of a minute: 12.3 bills 13, 5.0 bills 5",
+       {.name = "P", .incrementTenths = 10, .rates = {Other(kSixDollars)}},
+       {{"A", "19940305", 2400, 123}, {"A", "19940306", 2400, 50}},
+       std::nullopt, 1, 180, 0, 18000, 180},
+      {"a minimum of 2 minutes, for 0.5, no and negative minutes too",
+       {.name = "P", .minimumTenths = 20, .rates = {Other(kSixDollars)}},
+       {{"A", "19940305", 2400, 5}, {"A", "19940306", 2400, 0}, {"A", "19940307", 2400, -5}, {"A", "19940308", 2400, 31}},
+       std::nullopt, 1, 91, 0, 9100, 91},
+      // Time order: C (2400) uses 10.0 included minutes, B (2400) 20.0 of its 25.0, A (9600,
+      // $12) pays all of its 20.0; April's session has the included time again. In store
+      // order A would have used it up first and cost half as much.
+      {"included time used in time order within each cycle",
+       {.name = "P", .includedTenths = 300, .rates = {AtBaud(2400, kSixDollars), Other(12000)}},
+       {{"A", "19940310", 9600, 200, "200000"}, {"B", "19940303", 2400, 250, "090000"},
+        {"C", "19940303", 2400, 100, "080000"}, {"D", "19940401", 2400, 100}},
+       std::nullopt, 2, 650, 0, 5000 + 40000, 450},
+      {"sessions of one day and time take the included time in store order",
+       {.name = "P", .includedTenths = 100, .rates = {AtBaud(2400, kSixDollars), Other(12000)}},
+       {{"A", "19940303", 9600, 100, "080000"}, {"B", "19940303", 2400, 100, "080000"}},
+       std::nullopt, 1, 200, 0, 10000, 100},
+      // $6 until the 16th, $12 from it (that day too); 2400 baud is $3 from the 20th and before
+      // it falls back to "other".
+      {"a rate that starts mid-cycle, and a baud whose rate starts later",
+       {.name = "P", .rates = {Other(kSixDollars), Other(12000, Day(1994, 3, 16)), AtBaud(2400, 3000, Day(1994, 3, 20))}},
+       {{"A", "19940310", 2400, 100}, {"A", "19940316", 9600, 100}, {"A", "19940318", 2400, 100},
+        {"A", "19940325", 2400, 100}, {"A", "19940325", 9600, 100}},
+       std::nullopt, 1, 500, 0, 10000 + 20000 + 20000 + 5000 + 20000, 750},
+      {"a free forum is billed nothing and uses no included time",
+       {.name = "P", .includedTenths = 100, .freeForums = {testkit::NameOf("HELPDESK")}, .rates = {Other(kSixDollars)}},
+       {{"HELPDESK", "19940301", 2400, 500}, {"OTHER", "19940302", 2400, 150}},
+       std::nullopt, 1, 150, 0, 5000, 50},
+      // Cycles from the 15th: Feb 15 - Mar 14, Mar 15 - Apr 14, Apr 15 - May 14; only Apr 14's
+      // session finds its cycle's 10.0 included minutes used.
+      {"cycles that start on the 15th, each with its fee and included time",
+       {.name = "P", .feeCents = 500, .includedTenths = 100, .cycleDay = 15, .rates = {Other(kSixDollars)}},
+       {{"A", "19940314", 2400, 100}, {"A", "19940315", 2400, 100}, {"A", "19940414", 2400, 100}, {"A", "19940415", 2400, 100}},
+       std::nullopt, 3, 400, 1500, 10000, 1600},
+      {"a fee for every cycle of the period, those without a session too",
+       {.name = "P", .feeCents = 995, .rates = {Other(kSixDollars)}},
+       {{"A", "19940215", 2400, 60}},
+       DayPeriod{Day(1994, 1, 1), Day(1994, 3, 31)}, 3, 60, 2985, 6000, 3045},
+      {"a period across the new year: its records only, its cycles' fees",
+       {.name = "P", .feeCents = 100, .cycleDay = 15, .rates = {Other(kSixDollars)}},
+       {{"A", "19931219", 2400, 100}, {"A", "19940110", 2400, 100}, {"A", "19940121", 2400, 100}},
+       DayPeriod{Day(1993, 12, 20), Day(1994, 1, 20)}, 2, 100, 200, 10000, 300},
+      // $1.23 an hour: 0.1 minute is 20.5 ten-thousandths, 21 each; summed first it would be 62.
+      {"each session's cost is rounded half up",
+       {.name = "P", .rates = {Other(1230)}},
+       {{"A", "19940301", 2400, 1, "080000"}, {"A", "19940301", 2400, 1, "090000"}, {"A", "19940301", 2400, 1, "100000"}},
+       std::nullopt, 1, 3, 0, 63, 1},
+      {"no session and no period: no cycle, no fee",
+       {.name = "P", .feeCents = 995, .rates = {Other(kSixDollars)}}, {}, std::nullopt, 0, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UsageStore store = StoreOf(c.records);
+    const PlanLine line = PricePlan(SessionsOf(store, c.period), c.plan, false);
+    EXPECT_EQ(line.name, "P");
+    EXPECT_EQ(line.cycles, c.cycles);
+    EXPECT_EQ(line.billedTenths, c.billedTenths);
+    EXPECT_EQ(line.feeCents, c.feeCents);
+    EXPECT_EQ(line.cost, c.cost);
+    EXPECT_EQ(line.cents, c.cents);
+    EXPECT_TRUE(line.byCycle.empty());
+  }
+}
+
+TEST(PricePlan, EachCycleOfTheSpanWithItsFiguresAndFee) {
+  const Plan plan{.name = "P", .feeCents = 500, .includedTenths = 100, .cycleDay = 15, .rates = {Other(kSixDollars)}};
+  const UsageStore store = StoreOf(
+      {{"A", "19940314", 2400, 100}, {"A", "19940315", 2400, 100}, {"A", "19940414", 2400, 100}, {"A", "19940415", 2400, 100}});
+  const PlanLine line = PricePlan(SessionsOf(store, DayPeriod{Day(1994, 2, 20), Day(1994, 6, 30)}), plan, true);
+  const struct {
+    CivilDate first, last;
+    int64_t billedTenths, cost, cents;
+  } cycles[] = {
+      {Day(1994, 2, 15), Day(1994, 3, 14), 100, 0, 500},
+      {Day(1994, 3, 15), Day(1994, 4, 14), 200, 10000, 600},
+      {Day(1994, 4, 15), Day(1994, 5, 14), 100, 0, 500},
+      {Day(1994, 5, 15), Day(1994, 6, 14), 0, 0, 500},
+      {Day(1994, 6, 15), Day(1994, 7, 14), 0, 0, 500},
+  };
+  ASSERT_EQ(line.byCycle.size(), std::size(cycles));
+  EXPECT_EQ(line.cycles, 5);
+  EXPECT_EQ(line.cents, 2600);
+  for (size_t k = 0; k < std::size(cycles); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(line.byCycle[k].first, cycles[k].first);
+    EXPECT_EQ(line.byCycle[k].last, cycles[k].last);
+    EXPECT_EQ(line.byCycle[k].billedTenths, cycles[k].billedTenths);
+    EXPECT_EQ(line.byCycle[k].feeCents, 500);
+    EXPECT_EQ(line.byCycle[k].cost, cycles[k].cost);
+    EXPECT_EQ(line.byCycle[k].cents, cycles[k].cents);
+  }
+}
+
+TEST(SessionsOf, RecordsOfNoCalendarDayAreCountedNotPriced) {
+  const UsageStore store = StoreOf({{"A", "19940230", 2400, 100}, {"A", "19941301", 2400, 100}, {"A", "1994 3 1", 2400, 100},
+                                    {"A", "19940301", 2400, 100}});
+  const struct {
+    const char* what;
+    std::optional<DayPeriod> period;
+    size_t sessions;
+    int64_t ofNoDay;
+  } cases[] = {
+      {"no period: every one", std::nullopt, 1, 3},
+      {"February: none falls in its date texts", DayPeriod{Day(1994, 2, 1), Day(1994, 2, 28)}, 0, 0},
+      {"February to March: 19940230 does", DayPeriod{Day(1994, 2, 1), Day(1994, 3, 31)}, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PlanSessions sessions = SessionsOf(store, c.period);
+    EXPECT_EQ(sessions.sessions.size(), c.sessions);
+    EXPECT_EQ(sessions.recordsOfNoDay, c.ofNoDay);
+  }
+}
+
+// $12.80 an hour at 2400 baud (214 a tenth), $22.80 at any other (380), HELPDESK free: the
+// program's own prices of a record.
+TEST(PriceSetupLine, PricesAsTheReportsDo) {
+  SetupState setup;
+  setup.baud1 = 2400;
+  setup.rate1 = 12800;
+  setup.rate2 = 22800;
+  setup.freeForums[0] = testkit::NameOf("HELPDESK");
+  const UsageStore store = StoreOf({{"CHESS", "19940301", 2400, 153}, {"CHESS", "19940302", 9600, 10},
+                                    {"CHESS", "19940303", 9600, -7}, {"HELPDESK", "19940401", 2400, 600}});
+  const PlanLine line = PriceSetupLine(store, setup, SessionsOf(store, std::nullopt), true);
+  EXPECT_EQ(line.name, "TOLLIX.CNF");
+  EXPECT_EQ(line.cycles, 2);  // calendar months: March and April
+  EXPECT_EQ(line.feeCents, 0);
+  EXPECT_EQ(line.billedTenths, 153 + 10 + 600);
+  EXPECT_EQ(line.cost, 214 * 153 + 380 * 10);
+  EXPECT_EQ(line.cents, 365);
+  ASSERT_EQ(line.byCycle.size(), 2u);
+  EXPECT_EQ(line.byCycle[0].cost, line.cost);
+  EXPECT_EQ(line.byCycle[1].billedTenths, 600);
+  EXPECT_EQ(store.records[3].minutes.Get(), -7);  // counted as 0, left as it is
+}
+
+// On the report fixture (three months, both classes, a free forum, more forums than the table
+// holds): the setup's line is the forums report's total, for the whole store and for periods.
+TEST(PriceSetupLine, EqualsTheForumsTotalOfTheSamePeriod) {
+  testkit::ScratchDirectory directory;
+  testkit::CopyReportFixture();
+  testkit::ExportRig rig;
+  LoadForReport(rig.state);
+  const ReportSources sources = SourcesOf(rig.state);
+  const UsageStore& store = rig.state.ingest.store;
+  ASSERT_GT(store.count, 100);
+
+  const PlanSessions all = SessionsOf(store, std::nullopt);
+  ASSERT_EQ(all.recordsOfNoDay, 0);
+  const ReportLine year = BuildForumsByYear(sources).totals();
+  const PlanLine line = PriceSetupLine(store, rig.state.setup, all, true);
+  EXPECT_EQ(line.cents, CentsOf(year.totalCost));
+  EXPECT_EQ(line.billedTenths, year.totalMinutes);
+  int64_t cycleCost = 0;
+  for (const PlanCycle& cycle : line.byCycle) cycleCost += cycle.cost;
+  EXPECT_EQ(cycleCost, year.totalCost);
+
+  const DayPeriod periods[] = {{Day(1994, 2, 1), Day(1994, 2, 28)}, {Day(1994, 1, 20), Day(1994, 3, 5)}};
+  for (const DayPeriod& period : periods) {
+    SCOPED_TRACE(DateDigits(period.first) + " to " + DateDigits(period.last));
+    const ReportLine forums = BuildForumsForPeriod(sources, DayTextOf(period.first), DayTextOf(period.last)).totals();
+    const PlanLine periodLine = PriceSetupLine(store, rig.state.setup, SessionsOf(store, period), false);
+    EXPECT_GT(forums.totalCost, 0);
+    EXPECT_EQ(periodLine.cents, CentsOf(forums.totalCost));
+    EXPECT_EQ(periodLine.billedTenths, forums.totalMinutes);
+  }
+}
+
+TEST(ComparePlans, APlansFileAgainstTheSetupCheapestFirst) {
+  testkit::ScratchDirectory directory;
+  testkit::CopyReportFixture();
+  testkit::ExportRig rig;
+  LoadForReport(rig.state);
+  const PlansReading read = ParsePlans(R"(
+[[plan]]
+name = "Nothing"
+rates = [{ baud = "other", dollars_an_hour = 0 }]
+[[plan]]
+name = "Also nothing"
+rates = [{ baud = "other", dollars_an_hour = 0 }]
+[[plan]]
+name = "Dear"
+monthly_fee = 1000
+rates = [{ baud = "other", dollars_an_hour = 0 }]
+)",
+                                       "plans.toml");
+  ASSERT_EQ(read.error, "");
+  const PlanComparison comparison = ComparePlans(rig.state.ingest.store, rig.state.setup, read.plans, std::nullopt, false);
+  ASSERT_EQ(comparison.lines.size(), 4u);
+  const PlanLine& setup = comparison.lines[2];
+  EXPECT_EQ(comparison.lines[0].name, "Also nothing");  // equal cents go by name
+  EXPECT_EQ(comparison.lines[1].name, "Nothing");
+  EXPECT_EQ(setup.name, "TOLLIX.CNF");
+  EXPECT_EQ(comparison.lines[3].name, "Dear");
+  EXPECT_EQ(comparison.lines[3].cycles, 3);  // January to March
+  EXPECT_EQ(comparison.lines[3].cents, 300000);
+  EXPECT_EQ(comparison.lines[0].differenceCents, 0);
+  EXPECT_EQ(setup.differenceCents, setup.cents);
+  EXPECT_EQ(comparison.lines[3].differenceCents, 300000);
+  EXPECT_EQ(comparison.recordsOfNoDay, 0);
+}
+
+}  // namespace
+}  // namespace tollix
