@@ -1,5 +1,6 @@
-// Reading the plans file with toml++, header-only, so that the programs stay one file each; of all
-// the faults found, the message names the one that comes first in the file.
+// Reading the plans file with toml++, header-only, so that the programs stay one file each, and
+// given the text made ASCII (toml_ascii.h); of all the faults found, the message names the one
+// that comes first in the file.
 #define TOML_HEADER_ONLY 1
 #define TOML_EXCEPTIONS 0
 #include <toml++/toml.h>
@@ -19,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/io.h"
 #include "tollix_report/option_values.h"
+#include "tollix_report/toml_ascii.h"
 
 namespace tollix {
 
@@ -34,9 +36,11 @@ Place PlaceOf(const toml::source_position& at) { return {at.line, at.column}; }
 Place PlaceOf(const toml::node& node) { return PlaceOf(node.source().begin); }
 Place PlaceOf(const toml::key& key) { return PlaceOf(key.source().begin); }
 
-// The fault that comes first in the file, of all those noted.
+// The fault that comes first in the file, of all those noted at their places in the ASCII text
+// that toml++ read; the message gives the file's place.
 class Faults {
  public:
+  explicit Faults(const AsciiToml& ascii) : ascii_(ascii) {}
   void Note(Place at, std::string text) {
     if (any_ && !(at < first_)) return;
     any_ = true;
@@ -45,10 +49,12 @@ class Faults {
   }
   bool Any() const { return any_; }
   std::string Message(std::string_view fileName) const {
-    return std::string(fileName) + ":" + std::to_string(first_.line) + ":" + std::to_string(first_.column) + ": " + text_;
+    const uint32_t column = ascii_.FileColumn(first_.line, first_.column);
+    return std::string(fileName) + ":" + std::to_string(first_.line) + ":" + std::to_string(column) + ": " + text_;
   }
 
  private:
+  const AsciiToml& ascii_;
   bool any_ = false;
   Place first_;
   std::string text_;
@@ -249,10 +255,11 @@ bool ReadFields(const toml::table& table, const Field<Target> (&fields)[N], std:
                 std::vector<std::string_view>& seen) {
   bool whole = true;
   for (auto&& [key, value] : table) {
-    if (std::find(callers.begin(), callers.end(), key.str()) != callers.end()) continue;
-    const auto field = std::find_if(std::begin(fields), std::end(fields), [&](const auto& f) { return f.key == key.str(); });
+    const std::string_view name = key.str();
+    if (std::find(callers.begin(), callers.end(), name) != callers.end()) continue;
+    const auto field = std::find_if(std::begin(fields), std::end(fields), [&](const auto& f) { return f.key == name; });
     if (field == std::end(fields)) {
-      faults.Note(PlaceOf(key), "unknown key " + Quoted(key.str()) + " in " + std::string(what));
+      faults.Note(PlaceOf(key), "unknown key " + Quoted(name) + " in " + std::string(what));
       whole = false;
       continue;
     }
@@ -375,16 +382,21 @@ PlansReading ParsePlans(std::string_view text, std::string_view fileName) {
     return Refused(name + ":" + std::to_string(line) + ":" + std::to_string(kPlansLineLimit + 1) +
                    ": a line longer than " + std::to_string(kPlansLineLimit) + " bytes");
   }
-  toml::parse_result parsed = toml::parse(text);
+  const AsciiToml ascii = ToAsciiToml(text);
+  if (ascii.faultLine != 0) {
+    return Refused(name + ":" + std::to_string(ascii.faultLine) + ":" + std::to_string(ascii.faultColumn) + ": " +
+                   ascii.fault);
+  }
+  toml::parse_result parsed = toml::parse(std::string_view(ascii.text));
   if (!parsed) {
     const toml::parse_error& error = parsed.error();
-    Faults faults;
+    Faults faults(ascii);
     faults.Note(PlaceOf(error.source().begin), SyntaxFault(error.description()));
     return Refused(faults.Message(fileName));
   }
   const toml::table& root = parsed.table();
 
-  Faults faults;
+  Faults faults(ascii);
   std::vector<ReadPlan> read;
   for (auto&& [key, value] : root) {
     if (key.str() != "plan") {

@@ -80,9 +80,10 @@ std::string ForbiddenInclude(std::string_view file, std::string_view included) {
       tested != "app" && tested != "tools") {
     return "only main.cpp, tools/ and the tests of app/ include app/";
   }
+  // tollix-report's plans are timed and fuzzed beside the program's own parts.
   if (to == "tollix_report" && SourceFolder(file) != "tollix_report" && file != "src/report_main.cpp" &&
-      tested != "tollix_report") {
-    return "only report_main.cpp and the tests of tollix_report/ include tollix_report/";
+      tested != "tollix_report" && !StartsWith(file, "bench/") && !StartsWith(file, "fuzz/")) {
+    return "only report_main.cpp, bench/, fuzz/ and the tests of tollix_report/ include tollix_report/";
   }
   if (!StartsWith(file, "src/")) return {};
 

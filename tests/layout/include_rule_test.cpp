@@ -51,6 +51,9 @@ TEST(IncludeRule, WhatEachFolderMayInclude) {
       {"src/report_main.cpp", "src/tollix_report/formats.h", true},
       {"src/app/startup.cpp", "src/tollix_report/formats.h", false},
       {"tests/tollix_report/formats_test.cpp", "src/tollix_report/formats.h", true},
+      {"bench/plans_bench.cpp", "src/tollix_report/plans_file.h", true},
+      {"fuzz/plans_file_fuzz.cpp", "src/tollix_report/plans_file.h", true},
+      {"tools/headless.cpp", "src/tollix_report/plans_file.h", false},
       {"src/tollix_report/formats.cpp", "src/reports/builders.h", true},
       {"src/tollix_report/formats.cpp", "src/app/startup.h", false},
   };

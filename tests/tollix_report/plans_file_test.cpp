@@ -6,6 +6,7 @@
 
 #include "support/test_rig.h"
 #include "tollix_report/plans_file.h"
+#include "tollix_report/toml_ascii.h"
 
 namespace tollix {
 namespace {
@@ -137,7 +138,7 @@ TEST(PlansFile, AWrongFileIsOneMessageWithItsLineAndColumn) {
       {"syntax", "[[plan]]\nname = \n", "plans.toml:2:8: error while parsing key-value pair: expected value, saw '\\n'"},
       {"a key twice", "[[plan]]\nname = \"A\"\nname = \"B\"\n",
        "plans.toml:3:8: error while parsing key-value pair: cannot redefine existing string 'name'"},
-      {"not UTF-8", "[[plan]]\nname = \"\xff\"\n", "plans.toml:2:8: encountered invalid utf-8 sequence"},
+      {"not UTF-8", "[[plan]]\nname = \"\xff\"\n", "plans.toml:2:9: bytes that are no UTF-8 character"},
       {"a NUL", std::string("[[plan]]\nname = \"a\0b\"\n", 22),
        "plans.toml:2:10: error while parsing string: unescaped control characters other than TAB (U+0009) are "
        "explicitly prohibited"},
@@ -220,12 +221,52 @@ TEST(PlansFile, AWrongFileIsOneMessageWithItsLineAndColumn) {
       {"the first fault", "[[plan]]\nname = \"P\"\nzeta = 1\nalpha = 2\n" + std::string(kOther),
        "plans.toml:3:1: unknown key \"zeta\" in a plan"},
       {"a long line", PlanWith("# " + std::string(1023, 'x') + "\n"), "plans.toml:3:1025: a line longer than 1024 bytes"},
+      // Characters that toml++ would test for Unicode blanks, where its test is undefined: only
+      // those that have an ASCII form reach it.
+      {"a letter other than ASCII in a key", "[[plan]]\nname = \"P\"\nrat\xc4\xbe = 1\n",
+       "plans.toml:3:4: a character other than ASCII outside a string or a comment"},
+      {"after a value", PlanWith("monthly_fee = 1\xc2\xa7\n"),
+       "plans.toml:3:16: a character other than ASCII outside a string or a comment"},
+      {"after a backslash", "[[plan]]\nname = \"\"\"P\\\xc3\xa9\"\"\"\n",
+       "plans.toml:2:13: a character other than ASCII after a backslash: no escape begins so"},
+      {"in a literal string", PlanWith("free_forums = ['\xc3\xa9t\xc3\xa9']\n"),
+       "plans.toml:3:17: a character other than ASCII in a literal string ('...'): write it in a basic string (\"...\")"},
+      {"in a multi-line literal string", PlanWith("free_forums = ['''\n\xc3\xa9''']\n"),
+       "plans.toml:4:1: a character other than ASCII in a literal string ('...'): write it in a basic string (\"...\")"},
+      {"a fault after a character other than ASCII is at the file's column",
+       "[[plan]]\nname = \"\xc3\xa9\xf0\x9f\x98\x80\" x\n", "plans.toml:2:13: error while parsing key-value pair: expected a comment or whitespace, saw 'x'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const PlansReading read = Parse(c.text);
     EXPECT_EQ(read.error, c.message);
     EXPECT_TRUE(read.plans.empty());  // nothing is half read
+  }
+}
+
+// Characters other than ASCII in basic strings of both kinds and in comments are read as
+// written; the quotes that close a multi-line string end it, the two it may hold before them too.
+TEST(PlansFile, CharactersOtherThanAsciiInStringsAndComments) {
+  const PlansReading read = Parse("\xEF\xBB\xBF# Caf\xc3\xa9 \xc2\xa7\n"
+                                  "[[plan]]\n"
+                                  "name = \"\"\"Caf\xc3\xa9 \"\"\\\n  \xc4\xbe\\\"\"\"\"\"\"  # \xc4\xbe\n"
+                                  "free_forums = [\"\xc3\xa9t\xc3\xa9\", \"\"\"\xc3\xbc\"\"\", \"a\\\"\xc3\xa9\"]\n" +
+                                  std::string(kOther));
+  ASSERT_EQ(read.error, "");
+  EXPECT_EQ(read.plans[0].name, "Caf\xc3\xa9 \"\"\xc4\xbe\"\"\"");
+  EXPECT_EQ(read.plans[0].freeForums, (std::vector<Name8>{Name("\x82T\x82"), Name("\x81"), Name("A\"\x82")}));
+}
+
+TEST(AsciiToml, EscapesAndTheFilesColumns) {
+  const AsciiToml ascii = ToAsciiToml("a = \"\xc3\xa9\xf0\x9f\x98\x80!\" # \xc3\xa9\nb = 1\n");
+  EXPECT_EQ(ascii.fault, "");
+  EXPECT_EQ(ascii.text, "a = \"\\u00E9\\U0001F600!\" # ?\nb = 1\n");
+  const struct {
+    uint32_t line, column, fileColumn;
+  } places[] = {{1, 5, 5}, {1, 6, 6}, {1, 11, 6}, {1, 12, 7}, {1, 21, 7}, {1, 22, 8}, {1, 23, 9}, {2, 3, 3}};
+  for (const auto& p : places) {
+    SCOPED_TRACE(std::to_string(p.line) + ":" + std::to_string(p.column));
+    EXPECT_EQ(ascii.FileColumn(p.line, p.column), p.fileColumn);
   }
 }
 
