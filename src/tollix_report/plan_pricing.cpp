@@ -87,8 +87,12 @@ class RateTable {
     std::sort(starts_.begin(), starts_.end());
     starts_.erase(std::unique(starts_.begin(), starts_.end()), starts_.end());
     rates_.resize((starts_.size() + 1) * baudCount_);
-    for (size_t span = 0; span <= starts_.size(); ++span) {
-      for (size_t b = 0; b < baudCount_; ++b) rates_[span * baudCount_ + b] = RateOn(plan, bauds[b], span);
+    const std::vector<std::optional<uint64_t>> other = InForce(RatesOf(plan, true, 0));
+    for (size_t b = 0; b < baudCount_; ++b) {
+      const std::vector<std::optional<uint64_t>> own = InForce(RatesOf(plan, false, bauds[b]));
+      for (size_t span = 0; span <= starts_.size(); ++span) {
+        rates_[span * baudCount_ + b] = own[span] ? *own[span] : other[span].value_or(0);
+      }
     }
   }
   // The span of the day, for days in ascending order from the span given.
@@ -99,29 +103,39 @@ class RateTable {
   // The day the span after this one starts; past every session's day for the last span.
   int64_t EndOf(size_t span) const { return span < starts_.size() ? starts_[span] : std::numeric_limits<int64_t>::max(); }
   // The span's rates, by the sessions' bauds.
-  const uint64_t* Rates(size_t span) const { return &rates_[span * baudCount_]; }
+  const uint64_t* Rates(size_t span) const { return rates_.data() + span * baudCount_; }
 
  private:
-  // The rate of the baud, else of "other", with the latest start on or before the span's first day.
-  uint64_t RateOn(const Plan& plan, int16_t baud, size_t span) const {
-    const auto latest = [&](bool other) -> const PlanRate* {
-      const PlanRate* best = nullptr;
-      int64_t bestStart = 0;
-      for (const PlanRate& rate : plan.rates) {
-        if (rate.other != other || (!other && rate.baud != baud)) continue;
-        const bool dated = rate.from.has_value();
-        const int64_t start = dated ? DayNumber(*rate.from) : 0;
-        if (dated && (span == 0 || start > starts_[span - 1])) continue;
-        if (best == nullptr || (dated && (!best->from || start > bestStart))) {
-          best = &rate;
-          bestStart = start;
-        }
-      }
-      return best;
-    };
-    const PlanRate* rate = latest(false);
-    if (rate == nullptr) rate = latest(true);
-    return rate != nullptr ? static_cast<uint64_t>(std::max<int64_t>(rate->thousandths, 0)) : 0;
+  static constexpr int64_t kEarliest = std::numeric_limits<int64_t>::min();
+  struct Dated {
+    int64_t start;  // kEarliest for a rate without from
+    uint64_t thousandths;
+  };
+
+  // The rates of one baud, or of "other", in the order of their starts.
+  static std::vector<Dated> RatesOf(const Plan& plan, bool other, int16_t baud) {
+    std::vector<Dated> list;
+    for (const PlanRate& rate : plan.rates) {
+      if (rate.other != other || (!other && rate.baud != baud)) continue;
+      list.push_back({rate.from ? DayNumber(*rate.from) : kEarliest,
+                      static_cast<uint64_t>(std::max<int64_t>(rate.thousandths, 0))});
+    }
+    std::stable_sort(list.begin(), list.end(), [](const Dated& a, const Dated& b) { return a.start < b.start; });
+    return list;
+  }
+
+  // For each span, the rate of the list with the latest start on or before the span's first day;
+  // nothing before the first rate's start.
+  std::vector<std::optional<uint64_t>> InForce(const std::vector<Dated>& list) const {
+    std::vector<std::optional<uint64_t>> each(starts_.size() + 1);
+    size_t next = 0;
+    std::optional<uint64_t> current;
+    for (size_t span = 0; span < each.size(); ++span) {
+      const int64_t first = span == 0 ? kEarliest : starts_[span - 1];
+      while (next < list.size() && list[next].start <= first) current = list[next++].thousandths;
+      each[span] = current;
+    }
+    return each;
   }
 
   size_t baudCount_;

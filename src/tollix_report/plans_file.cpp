@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <map>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -286,10 +288,6 @@ std::string RateText(const PlanRate& rate) {
   return text + (rate.from ? " from " + DateText(*rate.from) : std::string(" without from"));
 }
 
-bool SameStart(const PlanRate& a, const PlanRate& b) {
-  return a.other == b.other && (a.other || a.baud == b.baud) && a.from == b.from;
-}
-
 // The plan's rates: each table's keys, a baud and dollars an hour in every one, and no two of one
 // baud from one day. False when any of that is wrong.
 bool ReadRates(const toml::node& value, Plan& plan, Faults& faults) {
@@ -303,7 +301,8 @@ bool ReadRates(const toml::node& value, Plan& plan, Faults& faults) {
     faults.Note(at, std::move(text));
     whole = false;
   };
-  std::vector<Place> places;
+  // Each baud's (or "other"'s) starts so far, with the line of the rate: no two alike.
+  std::map<std::tuple<bool, int16_t, std::optional<CivilDate>>, uint32_t> starts;
   for (const toml::node& entry : *list) {
     const auto* table = entry.as_table();
     if (table == nullptr) {
@@ -315,14 +314,10 @@ bool ReadRates(const toml::node& value, Plan& plan, Faults& faults) {
     if (!ReadFields(*table, kRateFields, "a rate", {}, rate, faults, seen)) whole = false;
     if (!Has(seen, "baud")) fault(PlaceOf(entry), "a rate needs a baud (a number, or \"other\")");
     if (!Has(seen, "dollars_an_hour")) fault(PlaceOf(entry), "a rate needs dollars_an_hour");
-    for (size_t earlier = 0; earlier < plan.rates.size(); ++earlier) {
-      if (SameStart(plan.rates[earlier], rate)) {
-        fault(PlaceOf(entry), RateText(rate) + " is already at line " + std::to_string(places[earlier].line));
-        break;
-      }
-    }
+    const auto [earlier, first] = starts.try_emplace({rate.other, rate.other ? int16_t{0} : rate.baud, rate.from},
+                                                     PlaceOf(entry).line);
+    if (!first) fault(PlaceOf(entry), RateText(rate) + " is already at line " + std::to_string(earlier->second));
     plan.rates.push_back(rate);
-    places.push_back(PlaceOf(entry));
   }
   return whole;
 }
@@ -412,18 +407,14 @@ PlansReading ParsePlans(std::string_view text, std::string_view fileName) {
       if (std::optional<ReadPlan> plan = ReadPlanTable(entry, faults)) read.push_back(std::move(*plan));
     }
   }
-  for (size_t i = 0; i < read.size(); ++i) {
-    const Plan& plan = read[i].plan;
-    if (plan.name.empty()) continue;  // noted as missing or wrong
-    if (plan.name == kSetupPlanName) {
-      faults.Note(read[i].namePlace, "a plan cannot be named TOLLIX.CNF: that line is the setup's own");
-    }
-    for (size_t earlier = 0; earlier < i; ++earlier) {
-      if (read[earlier].plan.name == plan.name) {
-        faults.Note(read[i].namePlace,
-                    "a plan named " + Quoted(plan.name) + " is already at line " + std::to_string(read[earlier].namePlace.line));
-        break;
-      }
+  std::map<std::string_view, uint32_t> names;  // each name's first line
+  for (const ReadPlan& plan : read) {
+    const std::string& name = plan.plan.name;
+    if (name.empty()) continue;  // noted as missing or wrong
+    if (name == kSetupPlanName) faults.Note(plan.namePlace, "a plan cannot be named TOLLIX.CNF: that line is the setup's own");
+    const auto [earlier, first] = names.try_emplace(name, plan.namePlace.line);
+    if (!first) {
+      faults.Note(plan.namePlace, "a plan named " + Quoted(name) + " is already at line " + std::to_string(earlier->second));
     }
   }
   if (!faults.Any() && read.empty()) faults.Note({1, 1}, "no [[plan]] table: the file holds no plan");
