@@ -136,6 +136,14 @@ struct Field {
   bool (*read)(const toml::node& value, Target& target);
 };
 
+// A number from 0 to Highest whole units into the member, scaled as ScaledNumber scales it.
+template <typename Target, int64_t Target::*Member, int64_t Highest, int Multiplier, size_t Shift>
+bool ReadScaled(const toml::node& value, Target& target) {
+  const std::optional<Scaled> scaled = ScaledNumber(value, Highest, Multiplier, Shift);
+  if (scaled) target.*Member = scaled->value;
+  return scaled.has_value();
+}
+
 bool ReadName(const toml::node& value, Plan& plan) {
   const auto* text = value.as_string();
   if (text == nullptr) return false;
@@ -152,18 +160,6 @@ bool ReadName(const toml::node& value, Plan& plan) {
   if (!shown) return false;
   plan.name = name;
   return true;
-}
-
-bool ReadFee(const toml::node& value, Plan& plan) {
-  const std::optional<Scaled> cents = ScaledNumber(value, 100'000, 1, 2);
-  if (cents) plan.feeCents = cents->value;
-  return cents.has_value();
-}
-
-bool ReadIncludedHours(const toml::node& value, Plan& plan) {
-  const std::optional<Scaled> tenths = ScaledNumber(value, 10'000, 6, 2);
-  if (tenths) plan.includedTenths = tenths->value;
-  return tenths.has_value();
 }
 
 bool ReadCycleDay(const toml::node& value, Plan& plan) {
@@ -198,12 +194,6 @@ bool ReadIncrement(const toml::node& value, Plan& plan) {
   return true;
 }
 
-bool ReadMinimum(const toml::node& value, Plan& plan) {
-  const std::optional<Scaled> tenths = ScaledNumber(value, 1440, 1, 1);
-  if (tenths) plan.minimumTenths = tenths->value;
-  return tenths.has_value();
-}
-
 bool ReadBaud(const toml::node& value, PlanRate& rate) {
   if (const auto* text = value.as_string()) {
     rate.other = text->get() == "other";
@@ -216,12 +206,6 @@ bool ReadBaud(const toml::node& value, PlanRate& rate) {
   return true;
 }
 
-bool ReadDollarsAnHour(const toml::node& value, PlanRate& rate) {
-  const std::optional<Scaled> thousandths = ScaledNumber(value, 10'000, 1, 3);
-  if (thousandths) rate.thousandths = thousandths->value;
-  return thousandths.has_value();
-}
-
 bool ReadFrom(const toml::node& value, PlanRate& rate) {
   const auto* date = value.as_date();
   if (date == nullptr) return false;
@@ -232,19 +216,19 @@ bool ReadFrom(const toml::node& value, PlanRate& rate) {
 
 constexpr Field<Plan> kPlanFields[] = {
     {"name", "a text of printable characters, not only blanks", ReadName},
-    {"monthly_fee", "dollars from 0 to 100000", ReadFee},
-    {"included_hours", "hours from 0 to 10000", ReadIncludedHours},
+    {"monthly_fee", "dollars from 0 to 100000", ReadScaled<Plan, &Plan::feeCents, 100'000, 1, 2>},
+    {"included_hours", "hours from 0 to 10000", ReadScaled<Plan, &Plan::includedTenths, 10'000, 6, 2>},  // x 600
     {"cycle_day", "a whole number from 1 to 28", ReadCycleDay},
     {"free_forums", "a list of forum names of 1 to 8 characters of the PC character set", ReadFreeForums},
     {"increment_minutes", "minutes from 0.1 to 1440, a multiple of 0.1", ReadIncrement},
-    {"minimum_minutes", "minutes from 0 to 1440", ReadMinimum},
+    {"minimum_minutes", "minutes from 0 to 1440", ReadScaled<Plan, &Plan::minimumTenths, 1440, 1, 1>},
 };
 constexpr std::string_view kRatesKey = "rates";
 constexpr std::string_view kRatesExpected = "a list of tables ([[plan.rates]])";
 
 constexpr Field<PlanRate> kRateFields[] = {
     {"baud", "a whole number from 0 to 65535 or \"other\"", ReadBaud},
-    {"dollars_an_hour", "dollars from 0 to 10000", ReadDollarsAnHour},
+    {"dollars_an_hour", "dollars from 0 to 10000", ReadScaled<PlanRate, &PlanRate::thousandths, 10'000, 1, 3>},
     {"from", "a date, such as 1994-03-01", ReadFrom},
 };
 
