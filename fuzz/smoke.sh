@@ -18,7 +18,7 @@ if ! command -v clang++ >/dev/null; then
   exit 1
 fi
 CXX=clang++ cmake -S "$root" -B "$build" -DTOLLIX_FUZZ=ON -DTOLLIX_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=(log_lines_fuzz month_log_fuzz setup_file_fuzz report_line_fuzz usage_sort_fuzz key_reading_fuzz program_fuzz)
+targets=(log_lines_fuzz month_log_fuzz setup_file_fuzz report_line_fuzz usage_sort_fuzz key_reading_fuzz program_fuzz plans_file_fuzz)
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 mkdir -p "$build" && build=$(cd "$build" && pwd)
