@@ -6,8 +6,9 @@
 #include <memory>
 
 #include "bench_rig.h"
+#include "ingest/fast/buffered_lines.h"
 #include "ingest/log_reader.h"
-#include "ingest/usage_sort.h"
+#include "ingest/fast/usage_sort.h"
 #include "ingest/usage_store.h"
 
 namespace tollix::bench {
@@ -30,9 +31,11 @@ BENCHMARK_CAPTURE(BM_LoadUsage, time_order, LogOrder::kTimeOrder)->Unit(benchmar
 BENCHMARK_CAPTURE(BM_LoadUsage, shuffled, LogOrder::kShuffled)->Unit(benchmark::kMillisecond);
 
 // Reading alone: the twelve logs cut into lines and made records, into a store sized afresh, as
-// the load does before it sorts.
-void BM_ReadMonthLogs(benchmark::State& state, LogOrder order) {
+// the load does before it sorts; by the AVX2 way where the processor has it, and by the plain
+// way, which a processor without AVX2 runs.
+void BM_ReadMonthLogs(benchmark::State& state, LogOrder order, LineScan scan) {
   UseFullSizeLogs(order);
+  ChooseLineScan(scan);
   std::unique_ptr<BenchRig> rig;
   for (auto _ : state) {
     state.PauseTiming();
@@ -44,9 +47,11 @@ void BM_ReadMonthLogs(benchmark::State& state, LogOrder order) {
     for (int month = 1; month <= 12; ++month) ReadMonthLog(rig->state.ingest, month, quiet);
     benchmark::DoNotOptimize(rig->state.ingest.store.count);
   }
+  ChooseLineScan(LineScan::kWidest);
   state.SetItemsProcessed(state.iterations() * rig->state.ingest.store.count);
 }
-BENCHMARK_CAPTURE(BM_ReadMonthLogs, time_order, LogOrder::kTimeOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadMonthLogs, time_order, LogOrder::kTimeOrder, LineScan::kWidest)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadMonthLogs, time_order_plain, LogOrder::kTimeOrder, LineScan::kPlain)->Unit(benchmark::kMillisecond);
 
 // The sort alone, on the records in the order the logs give them.
 void BM_SortUsage(benchmark::State& state, LogOrder order) {

@@ -9,7 +9,7 @@
 #include "fuzz_support.h"
 #include "ingest/log_lines.h"
 #include "ingest/log_record.h"
-#include "ingest/usual_line.h"
+#include "ingest/fast/usual_line.h"
 
 namespace {
 

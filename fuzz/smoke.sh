@@ -18,7 +18,7 @@ if ! command -v clang++ >/dev/null; then
   exit 1
 fi
 CXX=clang++ cmake -S "$root" -B "$build" -DTOLLIX_FUZZ=ON -DTOLLIX_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=(log_lines_fuzz month_log_fuzz setup_file_fuzz report_line_fuzz usage_sort_fuzz key_reading_fuzz program_fuzz plans_file_fuzz)
+targets=(log_lines_fuzz buffered_lines_fuzz month_log_fuzz setup_file_fuzz report_line_fuzz usage_sort_fuzz key_reading_fuzz program_fuzz plans_file_fuzz)
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 mkdir -p "$build" && build=$(cd "$build" && pwd)
@@ -34,7 +34,7 @@ seed() {  # seed TARGET: the regression corpus, and the target's seeds into an e
   fi
   [ -n "$(ls -A "$corpus")" ] && return 0
   case $1 in
-    log_lines_fuzz | month_log_fuzz)
+    log_lines_fuzz | buffered_lines_fuzz | month_log_fuzz)
       cp "$root"/examples/AUTOSIG.* "$corpus"/ 2>/dev/null || true
       printf '\x0003-15-1994,2400,T14:05:33,READ,12.3,abc*def\r\n\r\n  07-04-1994, 38400,x,,.5,A\x1a' >"$corpus/odd"
       ;;

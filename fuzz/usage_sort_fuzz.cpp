@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "ingest/usage_sort.h"
+#include "ingest/fast/usage_sort.h"
 
 namespace {
 

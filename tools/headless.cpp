@@ -12,6 +12,7 @@
 #include "base/escaped_text.h"
 #include "console/printer.h"
 #include "console/scripted_terminal.h"
+#include "ingest/fast/buffered_lines.h"
 #include "platform/system.h"
 #include "program/error_path.h"
 #include "program/program_state.h"
@@ -59,6 +60,8 @@ void PrintHelp() {
       "  --date YYYY-MM-DD    today's date for the run (default: the real date)\n"
       "  --free-memory BYTES  the largest free block the store is sized from\n"
       "                       (default: the real one)\n"
+      "  --plain-lines        read the logs the plain way, as on a processor\n"
+      "                       without AVX2 (for timing it)\n"
       "  --help               this text\n"
       "\n";
   const std::string status =
@@ -102,6 +105,7 @@ int main(int argc, char** argv) {
   bool attrs = false;
   bool trim = false;
   bool totals = false;
+  bool plainLines = false;
   std::optional<uint32_t> freeMemory;
   std::optional<CalendarDate> today;
   std::vector<KeyCode> keys;
@@ -121,6 +125,8 @@ int main(int argc, char** argv) {
         trim = true;
       } else if (arg == "--totals") {
         totals = true;
+      } else if (arg == "--plain-lines") {
+        plainLines = true;
       } else if (arg == "--date" || arg == "--free-memory") {
         if (i + 1 >= argc) return Usage(arg + " needs a value");
         const char* value = argv[++i];
@@ -150,6 +156,7 @@ int main(int argc, char** argv) {
     if (!tools::ParseKeyScript(script, keys, error)) return Usage(error);
   }
 
+  if (plainLines) ChooseLineScan(LineScan::kPlain);
   ScriptedTerminal terminal;
   for (const KeyCode key : keys) terminal.Type(key);
   FilePrinter printer;

@@ -2,16 +2,12 @@
 #include "ingest/log_lines.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <unistd.h>
 
+#include "ingest/fast/line_end.h"
 #include "platform/files.h"
 #include "platform/io.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tollix {
 
@@ -21,28 +17,6 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kCtrlZ = '\x1A';
 
 }  // namespace
-
-// Lines are short, so the search is inline, 16 bytes at a time, the last block overlapping the
-// one before it.
-const char* FindLogLineEnd(const char* from, size_t length) {
-  if (length < 2) return nullptr;
-  const size_t searched = length - 1;
-#if defined(__SSE2__)
-  if (searched >= 16) {
-    const __m128i cr = _mm_set1_epi8(kCarriageReturn);
-    const auto found = [&](size_t at) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
-      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
-    };
-    for (size_t at = 0;; at += 16) {
-      if (at + 16 > searched) at = searched - 16;
-      if (const unsigned mask = found(at)) return from + at + static_cast<size_t>(std::countr_zero(mask));
-      if (at + 16 == searched) return nullptr;
-    }
-  }
-#endif
-  return static_cast<const char*>(std::memchr(from, kCarriageReturn, searched));
-}
 
 LogLineReader::~LogLineReader() { Close(); }
 

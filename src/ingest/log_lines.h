@@ -15,11 +15,9 @@ inline constexpr size_t kLogBlockSize = 4096;
 // The longest line kept: it and its two-byte line end fill the buffer.
 inline constexpr size_t kLongestLogLine = kLogBlockSize - 2;
 // Bytes that may be loaded past the last one read, for a caller that cuts lines from Unread()
-// with whole-word loads: the buffer goes on this far beyond its block (never read into).
+// with whole-vector loads (the load's AVX2 way, ingest/fast/): the buffer goes on this far beyond
+// its block (never read into).
 inline constexpr size_t kLogBufferSlack = 128;
-
-// The first CR in the bytes that has at least one byte after it (a line end), or nullptr.
-const char* FindLogLineEnd(const char* from, size_t length);
 
 inline constexpr int kLogLineRead = 0;
 inline constexpr int kLogEnded = -1;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -43,14 +42,6 @@ void Compose(std::array<char, N>& out, std::initializer_list<std::string_view> p
     for (size_t i = 0; i < piece.size() && at < N; ++i) out[at++] = piece[i];
   }
   while (at < N) out[at++] = ' ';
-}
-
-// The high bit of each byte that holds a comma, for eight bytes, exactly: the arithmetic
-// keeps every byte to itself, so no carry flags a neighbour.
-uint64_t CommaBits(uint64_t word) {
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-  const uint64_t x = word ^ (0x0101010101010101u * static_cast<uint8_t>(','));
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
 int16_t Low16(int32_t value) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value))); }
@@ -101,43 +92,14 @@ std::string_view NextField(size_t& position, std::string_view line) {
 }
 
 LogFields SplitLogLine(std::string_view line) {
-  // NextField's walk in one pass over the line, eight bytes at a time where the machine allows.
-  // The fields past the sixth would only be read and dropped, so the walk ends with the sixth.
-  const char* begins[7];  // fields 1 to `count`, as plain pointers and sizes that need no clearing
-  size_t sizes[7];
-  size_t count = 0;
-  const char* const bytes = line.data();
-  const size_t length = line.size();
-  size_t start = 0;  // where the current field begins
-  // Ends the current field at a comma; false when the splitting is over.
-  const auto fieldEndsAt = [&](size_t comma) {
-    if (comma == start) return false;  // an empty field ends the splitting
-    size_t first = start;
-    while (first < comma && (bytes[first] == ' ' || bytes[first] == '\0')) ++first;
-    ++count;
-    begins[count] = bytes + first;
-    sizes[count] = comma - first;
-    start = comma + 1;
-    return count < 6;
-  };
-  bool more = true;
-  size_t i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; more && i + 8 <= length; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, bytes + i, sizeof word);
-      for (uint64_t commas = CommaBits(word); more && commas != 0; commas &= commas - 1) {
-        more = fieldEndsAt(i + static_cast<size_t>(std::countr_zero(commas)) / 8);
-      }
-    }
+  LogFields fields{};
+  size_t position = 1;
+  for (size_t k = 1; k < fields.size(); ++k) {
+    const std::string_view field = NextField(position, line);
+    if (field.empty()) break;  // an empty field ends the splitting
+    fields[k] = StripLeading(field);
   }
-  for (; more && i < length; ++i) {
-    if (bytes[i] == ',') more = fieldEndsAt(i);
-  }
-  if (more && start < length) fieldEndsAt(length);
-  // Built whole rather than cleared first: clearing the 112 bytes costs more than the split.
-  const auto field = [&](size_t k) { return k <= count ? std::string_view(begins[k], sizes[k]) : std::string_view(); };
-  return LogFields{{std::string_view(), field(1), field(2), field(3), field(4), field(5), field(6)}};
+  return fields;
 }
 
 bool IsAllBlanksAndNuls(std::string_view line) { return StripLeading(line).empty(); }

@@ -3,7 +3,7 @@
 
 #include "ingest/forum_table.h"
 #include "ingest/log_reader.h"
-#include "ingest/usage_sort.h"
+#include "ingest/fast/usage_sort.h"
 
 namespace tollix {
 
@@ -28,6 +28,8 @@ void SizeUsageStore(UsageStore& store, SystemInfo& system) {
   store.stopReading = false;
   store.stopMonth = 0;
   store.stopLine = 0;
+  store.pagesMadeTo = 0;
+  store.nextPagesBatch = 0;
 }
 
 void LoadUsage(IngestState& ingest, SystemInfo& system, LoadNotices& notices) {

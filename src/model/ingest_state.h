@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <utility>
 
 #include "base/name8.h"
@@ -18,46 +17,18 @@
 
 namespace tollix {
 
-// Makes the pages from `from` to `to` in one call, where the first write to each would make them
-// one at a time, for about twice as much; a system that refuses leaves them to the writes. The
-// page that `from` is in is made whole.
-inline void MakePages(const void* from, const void* to) {
-#if defined(__linux__)
-  constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, Linux 5.14; older systems refuse it
-  const auto pageSize = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<uintptr_t>(from) & ~(pageSize - 1);
-  const auto end = reinterpret_cast<uintptr_t>(to);
-  if (end > begin) (void)::madvise(reinterpret_cast<void*>(begin), end - begin, kPopulateWrite);
-#else
-  (void)from;
-  (void)to;
-#endif
-}
-
 // The store's records: one block taken zeroed from the system. A block this large comes as
 // fresh pages that the system makes (zero) only where a record is written, so a store sized for
 // 32,767 records costs no time or memory for the records it never holds. Read like a vector.
 class RecordArray {
  public:
-  // The records the first batch of pages made ahead of the writing holds: 64 KB. Each batch
-  // after it is twice the one before, up to 512 KB: the system makes a batch's pages for less
-  // the fewer calls it takes, and what is made beyond the last record written is never more
-  // than the first batch and as much again as was written.
-  static constexpr size_t kFirstPreparedBatch = 65536 / sizeof(UsageRecord);
-  static constexpr size_t kLargestPreparedBatch = 8 * kFirstPreparedBatch;
-
   RecordArray() = default;
   RecordArray(const RecordArray& other) { CopyFrom(other); }
   RecordArray(RecordArray&& other) noexcept
-      : records_(std::exchange(other.records_, nullptr)),
-        size_(std::exchange(other.size_, 0)),
-        prepared_(std::exchange(other.prepared_, 0)),
-        batch_(std::exchange(other.batch_, kFirstPreparedBatch)) {}
+      : records_(std::exchange(other.records_, nullptr)), size_(std::exchange(other.size_, 0)) {}
   RecordArray& operator=(RecordArray other) noexcept {
     std::swap(records_, other.records_);
     std::swap(size_, other.size_);
-    std::swap(prepared_, other.prepared_);
-    std::swap(batch_, other.batch_);
     return *this;
   }
   ~RecordArray() { std::free(records_); }
@@ -68,12 +39,6 @@ class RecordArray {
     static constexpr UsageRecord kZero{};
     if (std::memcmp(&value, &kZero, sizeof value) == 0) return;
     for (size_t i = 0; i < count; ++i) records_[i] = value;
-  }
-
-  // Before record `index` is written: makes the pages of the next batch of records at once when
-  // it is beyond those made so far (MakePages); records never written are never made.
-  void PrepareFor(size_t index) {
-    if (index >= prepared_) PrepareBatchAt(index);
   }
 
   size_t size() const { return size_; }
@@ -88,17 +53,9 @@ class RecordArray {
   const UsageRecord& operator[](size_t i) const { return records_[i]; }
 
  private:
-  void PrepareBatchAt(size_t index) {
-    if (index >= size_) return;
-    prepared_ = std::min(size_, index + batch_);
-    batch_ = std::min(2 * batch_, kLargestPreparedBatch);
-    MakePages(records_ + index, records_ + prepared_);
-  }
   void Allocate(size_t count) {
     std::free(std::exchange(records_, nullptr));
     size_ = 0;
-    prepared_ = 0;
-    batch_ = kFirstPreparedBatch;
     if (count == 0) return;
     records_ = static_cast<UsageRecord*>(std::calloc(count, sizeof(UsageRecord)));
     if (records_ == nullptr) throw std::bad_alloc();
@@ -111,8 +68,6 @@ class RecordArray {
 
   UsageRecord* records_ = nullptr;
   size_t size_ = 0;
-  size_t prepared_ = 0;  // records below this have their pages made
-  size_t batch_ = kFirstPreparedBatch;  // the records of the next batch
 };
 
 struct UsageStore {
@@ -124,6 +79,10 @@ struct UsageStore {
   // the line of it that found the store full, counted from 1 as the line reader cuts lines.
   int16_t stopMonth = 0;
   uint32_t stopLine = 0;
+  // How far ahead of its writes the load has had the records' pages made (ingest/store_pages.h):
+  // the records below pagesMadeTo, and the records of the next batch (0: none made yet).
+  size_t pagesMadeTo = 0;
+  size_t nextPagesBatch = 0;
 
   // count, kept within what the array holds, for the readers that walk records 1 to count.
   size_t RecordsHeld() const {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <random>
 
-#include "ingest/usage_sort.h"
+#include "ingest/fast/usage_sort.h"
 #include "ingest_fixtures.h"
 
 namespace tollix {

@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "base/numbers.h"
-#include "ingest/buffered_lines.h"
+#include "ingest/fast/buffered_lines.h"
 #include "ingest/log_lines.h"
 #include "ingest/log_record.h"
 #include "ingest_fixtures.h"
+#include "platform/processor.h"
 #include "support/test_rig.h"
 
 namespace tollix {
@@ -158,13 +159,18 @@ std::string FirstDifference(const std::string& got, const std::string& want) {
   return "sizes " + std::to_string(got.size() / kSize) + " and " + std::to_string(want.size() / kSize);
 }
 
-// On each path the load may cut lines by: AVX2 where the processor has it, SSE2, plain words.
+// On each way the load may read lines by: the plain way, then the AVX2 way where the processor
+// has it (the test says it was skipped where it has not).
 void ExpectThePlainRules(const Logs& logs, int16_t limit = 32766) {
   testkit::ScratchDirectory scratch;
   for (const auto& [name, bytes] : logs) testkit::WriteFile(name, bytes);
   const Outcome want = PlainLoad(logs, limit);
-  for (const LineScan scan : {LineScan::kWidest, LineScan::kSse2, LineScan::kWords}) {
-    SCOPED_TRACE(static_cast<int>(scan));
+  for (const LineScan scan : {LineScan::kPlain, LineScan::kWidest}) {
+    if (scan == LineScan::kWidest && !ProcessorHasAvx2()) {
+      ChooseLineScan(LineScan::kWidest);
+      GTEST_SKIP() << "the AVX2 way is not run: this processor has no AVX2 (the plain way was)";
+    }
+    SCOPED_TRACE(scan == LineScan::kPlain ? "the plain way" : "the AVX2 way");
     ChooseLineScan(scan);
     const Outcome got = Load(limit);
     EXPECT_EQ(got.count, want.count);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ingest/fast/line_end.h"
 #include "support/test_rig.h"
 
 namespace tollix {

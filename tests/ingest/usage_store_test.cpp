@@ -1,5 +1,6 @@
 // The usage store: its size from free memory, the load sequence and the sort.
-#include "ingest/usage_sort.h"
+#include "ingest/fast/usage_sort.h"
+#include "ingest/store_pages.h"
 #include "ingest/usage_store.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST(RecordArray, AssignsCopiesAndMovesWholeRecords) {
   return page * static_cast<size_t>(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) != 0; }));
 }
 
-TEST(RecordArray, MakesPagesOnlyNearTheRecordsWritten) {
+TEST(PrepareRecords, MakesPagesOnlyNearTheRecordsWritten) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's allocator places and touches memory its own way";
 #else
@@ -87,11 +88,12 @@ TEST(RecordArray, MakesPagesOnlyNearTheRecordsWritten) {
   const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
   for (const size_t written : {size_t{1}, size_t{1000}, size_t{2600}, size_t{9000}, size_t{32767}}) {
     SCOPED_TRACE(written);
-    RecordArray records;
+    UsageStore store;
+    RecordArray& records = store.records;
     records.assign(32768, UsageRecord{});
     EXPECT_LE(ResidentBytes(records), page);  // the allocator's own words before the records
     for (size_t i = 1; i <= written; ++i) {
-      records.PrepareFor(i);
+      PrepareRecords(store, i);
       records[i] = Record("FILLED");
     }
     const size_t used = (written + 1) * sizeof(UsageRecord);

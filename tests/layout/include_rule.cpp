@@ -39,6 +39,49 @@ constexpr std::array<FolderRule, 10> kFolderRules = {{
     {"app", {"console", "platform", "model", "program", "config", "ingest", "reports"}},
 }};
 
+// The headers of the C++ standard library (C++20), which every file may include.
+constexpr std::string_view kStandardHeaders[] = {
+    "algorithm", "any", "array", "atomic", "barrier", "bit", "bitset", "cassert", "cctype", "cerrno", "cfenv",
+    "cfloat", "charconv", "chrono", "cinttypes", "climits", "clocale", "cmath", "codecvt", "compare", "complex",
+    "concepts", "condition_variable", "coroutine", "csetjmp", "csignal", "cstdarg", "cstddef", "cstdint", "cstdio",
+    "cstdlib", "cstring", "ctime", "cuchar", "cwchar", "cwctype", "deque", "exception", "execution", "filesystem",
+    "format", "forward_list", "fstream", "functional", "future", "initializer_list", "iomanip", "ios", "iosfwd",
+    "iostream", "istream", "iterator", "latch", "limits", "list", "locale", "map", "memory", "memory_resource",
+    "mutex", "new", "numbers", "numeric", "optional", "ostream", "queue", "random", "ranges", "ratio", "regex",
+    "scoped_allocator", "semaphore", "set", "shared_mutex", "source_location", "span", "sstream", "stack",
+    "stdexcept", "stop_token", "streambuf", "string", "string_view", "syncstream", "system_error", "thread", "tuple",
+    "type_traits", "typeindex", "typeinfo", "unordered_map", "unordered_set", "utility", "valarray", "variant",
+    "vector", "version",
+};
+
+// The system headers each folder of src/ may include besides the standard library. platform/ is
+// where the operating system is met and takes any (kAnyHeader); console/ meets the terminal; the
+// load's vector code takes the compiler's intrinsics. base/ and model/ take none, nor does a
+// folder not named here.
+constexpr std::string_view kAnyHeader = "*";
+struct SystemHeaders {
+  std::string_view folder;
+  std::array<std::string_view, 4> may;
+};
+constexpr std::array<SystemHeaders, 5> kSystemHeaders = {{
+    {"platform", {kAnyHeader}},
+    {"console", {"fcntl.h", "poll.h", "termios.h", "unistd.h"}},
+    // The log reader holds a file descriptor and what stat said of the name it opens.
+    {"ingest", {"emmintrin.h", "immintrin.h", "sys/stat.h", "unistd.h"}},
+    {"app", {"getopt.h", "unistd.h"}},
+    {"tollix_report", {"dirent.h", "getopt.h", "sys/stat.h", "unistd.h"}},
+}};
+// The libraries' headers, each in the one file that uses the library: the terminal's curses, the
+// plans file's toml++.
+struct LibraryHeader {
+  std::string_view header;
+  std::string_view file;
+};
+constexpr LibraryHeader kLibraryHeaders[] = {
+    {"curses.h", "src/console/curses_terminal.cpp"},
+    {"toml++/toml.h", "src/tollix_report/plans_file.cpp"},
+};
+
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // "src/ingest/log_reader.cpp" gives "ingest"; a file at the top of src/ (the two mains) gives "".
@@ -105,6 +148,23 @@ std::string ForbiddenInclude(std::string_view file, std::string_view included) {
   return "src/" + std::string(from) + "/ is not a folder of the layout";
 }
 
+std::string ForbiddenSystemHeader(std::string_view file, std::string_view header) {
+  if (std::find(std::begin(kStandardHeaders), std::end(kStandardHeaders), header) != std::end(kStandardHeaders)) return {};
+  const std::string_view folder = SourceFolder(file);
+  if (folder.empty()) return {};  // the two mains, and files outside src/
+  for (const LibraryHeader& library : kLibraryHeaders) {
+    if (header != library.header) continue;
+    return file == library.file ? "" : "only " + std::string(library.file) + " includes <" + std::string(header) + ">";
+  }
+  for (const SystemHeaders& allowed : kSystemHeaders) {
+    if (allowed.folder != folder) continue;
+    for (std::string_view may : allowed.may) {
+      if (may == header || may == kAnyHeader) return {};
+    }
+  }
+  return std::string(folder) + "/ may not include the system header <" + std::string(header) + ">";
+}
+
 Findings CheckTree(const fs::path& root) {
   Findings findings;
   std::map<std::string, std::vector<std::string>> graph;  // src/ files and what they include of src/
@@ -119,9 +179,17 @@ Findings CheckTree(const fs::path& root) {
       for (int number = 1; std::getline(in, line); ++number) {
         const size_t at = line.find_first_not_of(" \t");
         if (at == std::string::npos || line.compare(at, 8, "#include") != 0) continue;
+        if (const size_t angle = line.find('<', at); angle != std::string::npos && line.find('"', at) > angle) {
+          const size_t end = line.find('>', angle);
+          if (end == std::string::npos) continue;
+          const std::string header = line.substr(angle + 1, end - angle - 1);
+          const std::string reason = ForbiddenSystemHeader(file, header);
+          if (!reason.empty()) findings.push_back(file + ":" + std::to_string(number) + ": #include <" + header + ">: " + reason);
+          continue;
+        }
         const size_t open = line.find('"', at);
         const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
-        if (close == std::string::npos) continue;  // a system header
+        if (close == std::string::npos) continue;
         const std::string name = line.substr(open + 1, close - open - 1);
         // Includes are written from src/ (or, in tools, tests, bench and fuzz, from their roots).
         const std::string included = "src/" + name;

@@ -62,6 +62,39 @@ TEST(IncludeRule, WhatEachFolderMayInclude) {
   }
 }
 
+TEST(IncludeRule, WhatSystemHeadersEachFolderMayInclude) {
+  const struct {
+    const char* file;
+    const char* header;
+    bool allowed;
+  } cases[] = {
+      {"src/base/numbers.cpp", "cstdint", true},
+      {"src/base/numbers.cpp", "unistd.h", false},
+      {"src/model/ingest_state.h", "vector", true},
+      {"src/model/ingest_state.h", "sys/mman.h", false},
+      {"src/model/ingest_state.h", "unistd.h", false},
+      {"src/platform/pages.cpp", "sys/mman.h", true},
+      {"src/platform/processor.cpp", "sys/platform/x86.h", true},
+      {"src/platform/io.cpp", "sys/file.h", true},
+      {"src/platform/files.cpp", "curses.h", false},
+      {"src/console/curses_terminal.cpp", "curses.h", true},
+      {"src/console/console.cpp", "curses.h", false},
+      {"src/app/startup.cpp", "curses.h", false},
+      {"src/console/terminal_setup.h", "termios.h", true},
+      {"src/ingest/fast/navigator_avx2.h", "immintrin.h", true},
+      {"src/ingest/fast/usage_sort.cpp", "sys/mman.h", false},
+      {"src/reports/viewer.cpp", "unistd.h", false},
+      {"src/tollix_report/log_check.cpp", "dirent.h", true},
+      {"src/tollix_report/plans_file.cpp", "toml++/toml.h", true},
+      {"src/tollix_report/plan_pricing.cpp", "toml++/toml.h", false},
+      {"src/main.cpp", "sys/ioctl.h", true},
+      {"tests/ingest/fast/reach_test.cpp", "sys/mman.h", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ForbiddenSystemHeader(c.file, c.header).empty(), c.allowed) << c.file << " includes <" << c.header << ">";
+  }
+}
+
 TEST(IncludeRule, TheTreeKeepsIt) {
   const Findings findings = CheckTree(TOLLIX_SOURCE_DIR);
   for (const std::string& finding : findings) ADD_FAILURE() << finding;

@@ -1,5 +1,5 @@
-// Eight bytes of a log line at a time: loads, byte masks and the forum name of a field's first
-// eight bytes, for the line parsers that read fields as whole words (usual_line, navigator_line).
+// A log line eight bytes at a time, word-at-a-time (SWAR): loads, the zero-byte test and the forum
+// name of a field's first eight bytes, for the one-pass parse of the usual line (usual_line.cpp).
 #pragma once
 
 #include <cstddef>
@@ -12,14 +12,15 @@ inline constexpr uint64_t kOnes = 0x0101010101010101u;
 inline constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
 inline constexpr uint64_t kBlanks = 0x2020202020202020u;
 
-// Eight bytes from `at` as one word, first byte lowest.
+// Eight bytes from `bytes` as one word, first byte lowest (a little-endian machine's load).
 inline uint64_t Word(const char* bytes) {
   uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
   return word;
 }
 
-// The high bit of each byte that is zero, exactly: no carry flags a neighbour.
+// The high bit of each byte that is zero, exactly: no carry flags a neighbour (the has-zero-byte
+// test with the carries masked off).
 constexpr uint64_t ZeroBytes(uint64_t word) { return ~(((word & kLow7) + kLow7) | word | kLow7); }
 
 // Bytes below the byte at `at` (0 to 7).
@@ -39,15 +40,6 @@ constexpr uint64_t ForumWord(uint64_t word, size_t n) {
   word -= lower >> 2;  // 0x80 >> 2 is the 0x20 between the cases
   const uint64_t stars = ZeroBytes(word ^ (kOnes * '*'));
   return word ^ ((stars >> 7) * ('*' ^ ' '));
-}
-
-// The same pointer, which the compiler can no longer see through: the vectors behind it are then
-// read from memory where they are used, one load each, where as known constants the compiler would
-// make each afresh (three instructions) for want of registers to keep them all in.
-template <typename T>
-inline const T* Opaque(const T* pointer) {
-  asm("" : "+r"(pointer));
-  return pointer;
 }
 
 }  // namespace tollix::line_words

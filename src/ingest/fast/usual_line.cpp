@@ -1,7 +1,7 @@
 // A log line of the usual shape into its record in one pass: the commas found 16 bytes at a
-// time, the fields read as whole words, no loop over a field's bytes and few branches. The
-// field rules are those of log_record.cpp; the tests hold the two against each other.
-#include "ingest/usual_line.h"
+// time (SSE2), the fields read as whole words (SWAR), no loop over a field's bytes and few
+// branches. The field rules are those of log_record.cpp; the tests hold the two against each other.
+#include "ingest/fast/usual_line.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,10 +9,11 @@
 #include <cstring>
 
 #include "base/digit_words.h"
-#include "ingest/line_words.h"
+#include "ingest/fast/line_words.h"
 #include "ingest/log_record.h"
+#include "platform/processor.h"
 
-#if defined(__SSE2__)
+#if defined(TOLLIX_X86)
 #include <emmintrin.h>
 #endif
 
@@ -28,7 +29,7 @@ constexpr size_t kLongestUsual = 64;  // the commas of one line fit one 64-bit m
 // Bit k set where byte k of a line of 16 to 64 bytes is a comma. The blocks overlap at the
 // end rather than read past the line.
 uint64_t CommaMask(const char* bytes, size_t length) {
-#if defined(__SSE2__)
+#if defined(TOLLIX_X86)
   const __m128i comma = _mm_set1_epi8(',');
   const auto block = [&](size_t at) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));

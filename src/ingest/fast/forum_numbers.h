@@ -10,15 +10,16 @@
 namespace tollix {
 
 // Numbers the distinct forum names 0, 1, 2, ... in the order they first come, and counts the
-// records of each. Each slot of the table holds a name and its number side by side, so that a
-// name found at home costs one load and one compare; the table is kept at most a quarter full
-// and doubles as names come, so that any number of names costs the same per record.
+// records of each. A hash table by open addressing (linear probing, Fibonacci hashing of the
+// name's eight bytes); each slot holds a name and its number side by side, so that a name found
+// at home costs one load and one compare; the table is kept at most a quarter full and doubles as
+// names come, so that any number of names costs the same per record.
 class ForumNumbers {
   struct Slot;
 
  public:
-  // The table as it stands, for a loop over records that calls nothing while the names are
-  // known ones (a call would cost it the values it keeps in registers). Good until CountNew.
+  // The table as it stands, for a loop over records with no call in it while the names are
+  // known ones. Good until CountNew.
   class Finder {
    public:
     // True, with the name's number and its record counted, for a name already numbered.

@@ -1,7 +1,7 @@
-// The parse of the navigator's exact line shape, on each path the load may take (AVX2 shuffles,
-// SSE2 and plain words), held against the general field rules: the same record whenever a path
-// takes a line, each field at and past its bounds, and every byte of a line bent.
-#include "ingest/buffered_lines.h"
+// The AVX2 way's parse of the navigator's exact line shape held against the general field rules:
+// the same record whenever it takes a line, each field at and past its bounds, and every byte of
+// a line bent; and the kept shapes against finding them afresh.
+#include "ingest/fast/buffered_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "ingest/log_record.h"
-#include "ingest/navigator_line.h"
-#include "ingest_fixtures.h"
+#include "ingest/fast/navigator_shape.h"
+#include "ingest/fast/usual_line.h"
+#include "ingest/ingest_fixtures.h"
+#include "platform/processor.h"
 
 namespace tollix {
 namespace {
@@ -22,18 +24,19 @@ using testkit::GeneralRecord;
 using testkit::RecordBytes;
 using testkit::UntouchedRecord;
 
-constexpr LineScan kScans[] = {LineScan::kWidest, LineScan::kSse2, LineScan::kWords};
-
-// Whether the scan takes the line; a taken line must give the general rules' record, and a line
-// left must leave the record as it was.
-bool TakenAsTheGeneralRulesSay(std::string_view line, LineScan scan) {
+// Whether the AVX2 way takes the line; a taken line must give the general rules' record, and a
+// line left must leave the record as it was.
+bool TakenAsTheGeneralRulesSay(std::string_view line) {
   UsageRecord record = UntouchedRecord();
-  const bool taken = FillNavigatorLineRecord(record, line, scan);
+  const bool taken = FillNavigatorLineRecord(record, line);
   EXPECT_EQ(RecordBytes(record), RecordBytes(taken ? GeneralRecord(line) : UntouchedRecord())) << '"' << std::string(line) << '"';
   return taken;
 }
 
+constexpr const char* kNoAvx2 = "this processor has no AVX2: the load reads every line the plain way";
+
 TEST(NavigatorLine, TakesTheNavigatorsShapeToTheBoundsOfEachField) {
+  if (!ProcessorHasAvx2()) GTEST_SKIP() << kNoAvx2;
   const std::string forum56 = std::string(27, 'f');  // makes a line of 63 bytes
   const struct {
     const char* what;
@@ -87,18 +90,16 @@ TEST(NavigatorLine, TakesTheNavigatorsShapeToTheBoundsOfEachField) {
       {"an empty line", "", false},
   };
   for (const auto& c : cases) {
-    for (const LineScan scan : kScans) {
-      SCOPED_TRACE(c.what);
-      SCOPED_TRACE(static_cast<int>(scan));
-      EXPECT_EQ(TakenAsTheGeneralRulesSay(c.line, scan), c.taken);
-    }
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(TakenAsTheGeneralRulesSay(c.line), c.taken);
   }
 }
 
 // Every byte of the navigator's line replaced by each byte that means something to a field (and
-// by some that mean nothing), one inserted before it, or taken out: whatever a path takes comes
-// out as the general rules make it, and every path takes the same lines.
-TEST(NavigatorLine, EveryByteBentGivesTheGeneralRecordOnEveryPath) {
+// by some that mean nothing), one inserted before it, or taken out: whatever the AVX2 way takes
+// comes out as the general rules make it, and the plain way's one pass takes it too.
+TEST(NavigatorLine, EveryByteBentGivesTheGeneralRecord) {
+  if (!ProcessorHasAvx2()) GTEST_SKIP() << kNoAvx2;
   const std::string navigator = "03-15-1994,14400,T14:05:33,READ,123.4,ChessClb";
   const char bytes[] = {',', ' ', '\0', '.', '-', '0', '9', '/', ':', 'a', 'z', 'A', '*', '\t', '\r', '\xFF', '\x80', 'T'};
   std::vector<std::string> lines;
@@ -111,10 +112,10 @@ TEST(NavigatorLine, EveryByteBentGivesTheGeneralRecordOnEveryPath) {
   }
   size_t taken = 0;
   for (const std::string& line : lines) {
-    const bool byWords = TakenAsTheGeneralRulesSay(line, LineScan::kWords);
-    taken += byWords;
-    EXPECT_EQ(TakenAsTheGeneralRulesSay(line, LineScan::kSse2), byWords) << line;
-    EXPECT_EQ(TakenAsTheGeneralRulesSay(line, LineScan::kWidest), byWords) << line;
+    const bool shuffled = TakenAsTheGeneralRulesSay(line);
+    taken += shuffled;
+    UsageRecord record;
+    EXPECT_TRUE(!shuffled || FillUsualLineRecord(record, line)) << line;
   }
   // Bent digits and letters keep the shape; bent commas, points and field openings do not.
   EXPECT_GT(taken, lines.size() / 4);
@@ -164,8 +165,6 @@ TEST(NavigatorLine, KeptShapesGiveThePlacesThatFindingThemGives) {
       EXPECT_EQ(got.c5, expected.c5);
       EXPECT_EQ(got.forumSize, expected.forumSize);
       EXPECT_EQ(got.numberSizes, expected.numberSizes);
-      EXPECT_EQ(got.baudDigits, expected.baudDigits);
-      EXPECT_EQ(got.minutesSize, expected.minutesSize);
     }
   }
   EXPECT_GT(found, 3 * 300u);

@@ -1,6 +1,6 @@
 // The one-pass record of a usual log line, held against the general field rules: the same
 // record whenever it takes a line, and a line of any other shape left to the general rules.
-#include "ingest/usual_line.h"
+#include "ingest/fast/usual_line.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ingest/log_record.h"
-#include "ingest_fixtures.h"
+#include "ingest/ingest_fixtures.h"
 
 namespace tollix {
 namespace {

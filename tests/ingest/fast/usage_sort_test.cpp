@@ -1,6 +1,6 @@
 // The sort and the comparison sort held against a straight stable sort of the records by their
 // 22-byte key, on stores made to meet the edges of each way the sort takes.
-#include "ingest/usage_sort.h"
+#include "ingest/fast/usage_sort.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "ingest/moment_values.h"
-#include "ingest_fixtures.h"
+#include "ingest/fast/moment_values.h"
+#include "ingest/ingest_fixtures.h"
+#include "platform/processor.h"
 
 namespace tollix {
 namespace {
@@ -222,7 +223,7 @@ TEST(SortUsage, EveryWayGivesTheStraightSortsOrder) {
 }
 
 
-#if defined(__SSE2__)
+#if defined(TOLLIX_X86)
 // A month's values two records a vector are those made a record at a time: values, counts and
 // answer, for days and times in and past their bounds and bytes that are not digits, in runs of
 // odd and even lengths.

@@ -1,7 +1,8 @@
-// The two values a month's records are put in order by: the day and hour (day * 32 + hour) and
-// the minute and second (minute * 64 + second), from the digits of each record's date and time
-// texts, each record's counted as they are made. In plain words, and with SSE2 two records at a
-// time; both give the same values, counts and answer.
+// The two keys of a month's counting sort (usage_sort.cpp, SortMonthRun): the day and hour
+// (day * 32 + hour) and the minute and second (minute * 64 + second), from the digits of each
+// record's date and time texts, each record's counted as they are made (the histograms of the
+// two passes). Word-at-a-time (SWAR), the plain way, and with SSE2 two records a vector; both give
+// the same values, counts and answer.
 #pragma once
 
 #include <bit>
@@ -9,10 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/digit_words.h"
 #include "model/usage_record.h"
+#include "platform/processor.h"
 
-#if defined(__SSE2__)
+#if defined(TOLLIX_X86)
 #include <emmintrin.h>
 #endif
 
@@ -62,7 +63,7 @@ inline bool MonthValuesInWords(const UsageRecord* run, size_t count, uint32_t* v
   return digitsOnly && (sums & 0x0080008000800080u) == 0;
 }
 
-#if defined(__SSE2__)
+#if defined(TOLLIX_X86)
 // The same, two records a vector: each 16-bit lane a pair of digits, and one multiply-add makes
 // both values of a record.
 inline bool MonthValuesSse2(const UsageRecord* run, size_t count, uint32_t* valueOf, uint32_t* low, uint32_t* high) {
@@ -121,7 +122,7 @@ inline bool MonthValuesSse2(const UsageRecord* run, size_t count, uint32_t* valu
 
 // The widest the machine has.
 inline bool MonthValues(const UsageRecord* run, size_t count, uint32_t* valueOf, uint32_t* low, uint32_t* high) {
-#if defined(__SSE2__)
+#if defined(TOLLIX_X86)
   return MonthValuesSse2(run, count, valueOf, low, high);
 #else
   return MonthValuesInWords(run, count, valueOf, low, high);

@@ -1,69 +1,46 @@
 // The sort of the usage store: stable by date and time (logs mostly are already, month after
-// month), then stable by forum, counting; every record then moves once.
-#include "ingest/usage_sort.h"
+// month), then stable by forum by a counting sort; every record then moves once.
+#include "ingest/fast/usage_sort.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
 
 #include "base/digit_words.h"
-#include "ingest/forum_numbers.h"
-#include "ingest/moment_values.h"
+#include "ingest/fast/forum_numbers.h"
+#include "ingest/fast/moment_values.h"
+#include "platform/pages.h"
 
 namespace tollix {
 
 namespace {
 
 // Position i takes the record that was at position sourceOf[i]. Moving 26-byte records is
-// what costs, so each moves once, cycle by cycle; an entry that names its own position is done,
-// which uses sourceOf up. The walk is a chain of loads: a second walk, some records ahead on the
-// same cycle, fetches the records that the first will move, so that the moves wait for no
-// memory. The positions are few enough to stay near; the records are not.
+// what costs, so each moves once, cycle by cycle (the cycles of the permutation, in place); an
+// entry that names its own position is done, which uses sourceOf up.
 template <typename Index>
 void MoveIntoOrder(UsageRecord* records, Index* sourceOf, size_t count) {
-  // Far enough ahead for a record that has to come from main memory (fewer steps measured slower).
-  constexpr int kAhead = 32;
-  const auto fetch = [records](size_t at) {
-    const char* const bytes = reinterpret_cast<const char*>(&records[at]);
-    __builtin_prefetch(bytes);
-    __builtin_prefetch(bytes + sizeof(UsageRecord) - 1);
-  };
   for (size_t i = 0; i < count; ++i) {
     size_t from = sourceOf[i];
     if (from == i) continue;
-    // Past the cycle's end the walk ahead finds positions already done, which name themselves.
-    size_t ahead = from;
-    for (int k = 0; k < kAhead; ++k) {
-      fetch(ahead);
-      ahead = sourceOf[ahead];
-    }
     const UsageRecord held = records[i];
-    // The place to fill, and its record (the one just moved from there).
-    size_t at = i;
-    UsageRecord* to = &records[i];
+    size_t at = i;  // the place to fill
     while (from != i) {
-      const size_t next = sourceOf[from];
-      fetch(ahead);
-      ahead = sourceOf[ahead];
-      UsageRecord* const source = &records[from];
-      *to = *source;
+      records[at] = records[from];
       sourceOf[at] = static_cast<Index>(at);
       at = from;
-      to = source;
-      from = next;
+      from = sourceOf[at];
     }
-    *to = held;
+    records[at] = held;
     sourceOf[at] = static_cast<Index>(at);
   }
 }
-
 
 // Eight bytes of the record from the offset, as one word with the first in the lowest byte.
 uint64_t BytesWord(const UsageRecord& record, size_t offset) {
@@ -86,8 +63,9 @@ uint64_t TimeOrder(const UsageRecord& record) { return __builtin_bswap64(BytesWo
 uint64_t MonthBytes(const UsageRecord& record) { return BytesWord(record, kDateAt) & 0xFFFFFFFFFFFFu; }
 uint64_t DayTimeOrder(const UsageRecord& record) { return __builtin_bswap64(moment_values::DayAndTimeDigits(record)); }
 
-// Sorts the words by their bits low to low + bits - 1, stably, least significant digit first,
-// with spare as room of the same size. Returns whichever of the two holds the result.
+// An LSD radix sort of the words by their bits low to low + bits - 1 (stable, least significant
+// digit first, one counting pass a digit), with spare as room of the same size. Returns whichever
+// of the two holds the result.
 uint64_t* RadixSort(uint64_t* words, uint64_t* spare, size_t count, unsigned low, unsigned bits) {
   // Digits of about the size of the count: no more counters than words to spread.
   const unsigned mostDigitBits = std::clamp(static_cast<unsigned>(std::bit_width(count)), 4u, 12u);
@@ -162,9 +140,10 @@ class RunRoom {
   std::unique_ptr<uint32_t[]> counts_;
 };
 
-// SortRun for a month's run: two counting passes by the values of moment_values.h, the minute
-// and second, then the day and hour (counted as they are made), the second writing the order
-// itself. False, with nothing done, for a run whose values do not order it as its texts.
+// SortRun for a month's run: an LSD radix sort of two counting-sort passes by the values of
+// moment_values.h, the minute and second, then the day and hour (their histograms made with the
+// values), the second writing the order itself. False, with nothing done, for a run whose values
+// do not order it as its texts.
 bool SortMonthRun(const UsageRecord* run, uint16_t* order, size_t count, uint16_t firstPlace, RunRoom& room) {
   uint32_t* const valueOf = room.Numbers();
   uint32_t* const byLow = valueOf + count;
@@ -198,8 +177,8 @@ bool SortMonthRun(const UsageRecord* run, uint16_t* order, size_t count, uint16_
 // Puts into order[0..count) the positions in the store of run[0..count), the first at firstPlace,
 // in the order of their date and time texts, equal ones by position. A month's run goes to
 // SortMonthRun; else digits are packed into one word a record (the moment as a distance from the
-// run's first, then the place in the run) and sorted by their bits, and texts of other bytes are
-// compared as they are. sameMonth: every record of the run has the same year and month, so that
+// run's first, then the place in the run) and radix-sorted (insertion-sorted when few), and texts
+// of other bytes are compared as they are. sameMonth: every record of the run has the same year and month, so that
 // the day and time tell its moment.
 void SortRun(const UsageRecord* run, uint16_t* order, size_t count, uint16_t firstPlace, bool sameMonth, RunRoom& room) {
   if (sameMonth && count > 32 && SortMonthRun(run, order, count, firstPlace, room)) return;
@@ -267,9 +246,8 @@ struct FirstReading {
   bool monthsAscend = true;
 };
 
-// False, with the reading unfinished, when a forum number does not fit Number.
-template <typename Number>
-bool ReadRecords(const UsageRecord* records, size_t count, Number* forumOf, FirstReading& reading) {
+// Each record's forum number (forumOf) and what the reading finds (see FirstReading).
+void ReadRecords(const UsageRecord* records, size_t count, uint16_t* forumOf, FirstReading& reading) {
   // Within one month (a run; a new month opens one, the first record too) the day and time
   // compare as their texts do as one number; across months the date and the time are compared,
   // as two numbers. No text is below all zeros.
@@ -294,33 +272,30 @@ bool ReadRecords(const UsageRecord* records, size_t count, Number* forumOf, Firs
       } else {
         runOrdered &= dayTime >= lastDayTime;
       }
-      forumOf[i] = static_cast<Number>(reading.forums.Count(NameWord(records[i])));
+      forumOf[i] = static_cast<uint16_t>(reading.forums.Count(NameWord(records[i])));
       lastDayTime = dayTime;
       ++i;
     }
-    // Then the month's records of forums already numbered, by a loop that calls nothing, so that
-    // what it reads stays in registers.
+    // Then the month's records of forums already numbered, by a loop that calls nothing.
     const ForumNumbers::Finder numbered = reading.forums.Numbered();
     for (uint32_t forum; i < count; ++i) {
       if (MonthBytes(records[i]) != month || !numbered.Find(NameWord(records[i]), forum)) break;
       const uint64_t dayTime = DayTimeOrder(records[i]);
       runOrdered &= dayTime >= lastDayTime;
-      forumOf[i] = static_cast<Number>(forum);
+      forumOf[i] = static_cast<uint16_t>(forum);
       lastDayTime = dayTime;
     }
   }
-  // The highest number is one below the count of names.
-  if (reading.forums.names().size() > size_t{std::numeric_limits<Number>::max()} + 1) return false;
   reading.runs.back().ordered = runOrdered;
   reading.ordered = ordered & runOrdered;
   reading.monthsAscend = monthsAscend;
-  return true;
 }
 
-template <typename Number>
-void SortRead(UsageRecord* records, size_t count, const Number* forumOf, uint16_t* const sourceOf, FirstReading& reading) {
-  // By forum, stably: the forums' places in the order of their names, and each record's place
-  // counted off in the order of date and time.
+// The records put in order from what the first reading found.
+void SortRead(UsageRecord* records, size_t count, const uint16_t* forumOf, uint16_t* const sourceOf,
+              FirstReading& reading) {
+  // By forum, stably, a counting sort: the forums' places in the order of their names, and each
+  // record's place counted off in the order of date and time.
   const std::vector<uint64_t>& names = reading.forums.names();
   std::vector<uint32_t> byName(names.size());
   std::iota(byName.begin(), byName.end(), 0u);
@@ -333,25 +308,12 @@ void SortRead(UsageRecord* records, size_t count, const Number* forumOf, uint16_
   // Each place is given the record that goes there (sourceOf): a scatter of independent writes,
   // where giving each record its place and then inverting that would be a chain of dependent
   // loads. scatter takes the next `size` records in the order of date and time, the k-th
-  // recordAt(k), two halves at once, the second's places counted on from where the first's end:
-  // one record does not wait for the other's place to be written, as the next record does for
-  // the one before it.
-  std::vector<uint32_t> later(nextOf.size());
+  // recordAt(k).
   const auto scatter = [&](size_t size, auto recordAt) {
-    const size_t half = size / 2;
-    std::copy(next, next + nextOf.size(), later.begin());
-    for (size_t k = 0; k < half; ++k) ++later[forumOf[recordAt(k)]];
-    uint32_t* const nextLater = later.data();
-    for (size_t k = 0; k < half; ++k) {
-      const uint16_t early = recordAt(k), late = recordAt(half + k);
-      sourceOf[next[forumOf[early]]++] = early;
-      sourceOf[nextLater[forumOf[late]]++] = late;
+    for (size_t k = 0; k < size; ++k) {
+      const uint16_t record = recordAt(k);
+      sourceOf[next[forumOf[record]]++] = record;
     }
-    if (2 * half < size) {
-      const uint16_t last = recordAt(size - 1);
-      sourceOf[nextLater[forumOf[last]]++] = last;
-    }
-    std::copy(later.begin(), later.end(), next);
   };
   if (reading.ordered) {
     scatter(count, [](size_t k) { return static_cast<uint16_t>(k); });
@@ -381,44 +343,34 @@ void SortRead(UsageRecord* records, size_t count, const Number* forumOf, uint16_
 
 // The forum number of each of `count` records and the place each record comes from, in one block
 // whose pages are made at once.
-template <typename Number>
 class SortWork {
  public:
-  explicit SortWork(size_t count)
-      : forumsBytes_((count * sizeof(Number) + alignof(uint16_t) - 1) / alignof(uint16_t) * alignof(uint16_t)),
-        bytes_(new unsigned char[forumsBytes_ + count * sizeof(uint16_t)]) {
-    MakePages(bytes_.get(), bytes_.get() + forumsBytes_ + count * sizeof(uint16_t));
+  explicit SortWork(size_t count) : count_(count), bytes_(new uint16_t[2 * count]) {
+    MakePages(bytes_.get(), bytes_.get() + 2 * count);
   }
-  Number* forumOf() { return reinterpret_cast<Number*>(bytes_.get()); }
-  uint16_t* sourceOf() { return reinterpret_cast<uint16_t*>(bytes_.get() + forumsBytes_); }
+  uint16_t* forumOf() { return bytes_.get(); }
+  uint16_t* sourceOf() { return bytes_.get() + count_; }
 
  private:
-  const size_t forumsBytes_;
-  const std::unique_ptr<unsigned char[]> bytes_;
+  const size_t count_;
+  const std::unique_ptr<uint16_t[]> bytes_;
 };
-
-template <typename Number>
-bool SortWithNumbers(UsageRecord* records, size_t count) {
-  FirstReading reading;
-  SortWork<Number> work(count);
-  if (!ReadRecords(records, count, work.forumOf(), reading)) return false;
-  SortRead(records, count, work.forumOf(), work.sourceOf(), reading);
-  return true;
-}
 
 }  // namespace
 
 void SortRecords(UsageRecord* records, size_t count) {
-  // Positions are held in 16 bits, with one to spare (a store holds at most 32,767 records).
+  // Positions and forum numbers are held in 16 bits, with one to spare (a store holds at most
+  // 32,767 records, and so at most as many forums).
   constexpr size_t kMostRecords = size_t{1} << 15;
   if (count < 2) return;
   if (count > kMostRecords) {
     SortByComparison(records, count);
     return;
   }
-  // A byte a record for its forum number while there are no more than 256 forums, as a
-  // navigator's logs have: half the memory to make and to read.
-  if (!SortWithNumbers<uint8_t>(records, count)) SortWithNumbers<uint16_t>(records, count);
+  FirstReading reading;
+  SortWork work(count);
+  ReadRecords(records, count, work.forumOf(), reading);
+  SortRead(records, count, work.forumOf(), work.sourceOf(), reading);
 }
 
 void SortByComparison(UsageRecord* records, size_t count) {
