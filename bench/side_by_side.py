@@ -10,7 +10,10 @@ per forum), bench/forum_totals.awk (a faithful port of the program's rules) and 
 and the same floor that first makes the pages of a store as large as the program's (reported
 beside the floor, with no target: what those pages alone cost on the machine).
 Each run's wall time and processor time (user + system, from wait4) are taken; tollix-headless
-is also run free to use every processor, to see that it spends nothing on others. It checks that
+is also run free to use every processor, to see that it spends nothing on others. In the same
+turns it runs once more reading the logs the plain way (--plain-lines: what a processor without
+AVX2 runs), and, with --compare DIR, the tollix-headless of another Release tree (the tree before
+a change, say), each beside the program with its ratio and no target. It checks that
 the program and both awk programs give the same totals, and measures the peak memory of
 tollix-headless and of the real program in a terminal (tmux) with GNU time. Every figure is
 printed as min / median / max next to its target. A missed target is reported, not failed; only
@@ -154,6 +157,8 @@ def main():
     parser.add_argument("--cpu", type=int, help="the processor to pin the timed runs to (default: the last one)")
     parser.add_argument("--skip-build", action="store_true", help="use the build tree as it is")
     parser.add_argument("--skip-suite", action="store_true", help="only the whole programs")
+    parser.add_argument("--compare", metavar="DIR",
+                        help="also time DIR/tools/tollix-headless (another Release tree) in the same turns")
     args = parser.parse_args()
 
     build_dir = Path(args.build).resolve()
@@ -169,6 +174,14 @@ def main():
     processor = args.cpu if args.cpu is not None else pinned_processor()
     env = dict(os.environ, LC_ALL="C")
     programs = {"tollix-headless": [headless] + YEAR_REPORT_THEN_QUIT}
+    # Beside the program, no target: its plain way, and another tree's program.
+    beside = {"tollix-headless, plain way": [headless, "--plain-lines"] + YEAR_REPORT_THEN_QUIT}
+    if args.compare:
+        other = Path(args.compare).resolve() / "tools" / "tollix-headless"
+        if not other.exists():
+            sys.exit(f"--compare: no {other}")
+        beside["tollix-headless of --compare"] = [str(other)] + YEAR_REPORT_THEN_QUIT
+    programs.update(beside)
     for program in RATIO_TARGETS:
         programs[program] = [awk, "-f", str(BENCH / program)] + LOG_NAMES
     programs["floor"] = [str(build_dir / "bench" / "tollix-floor")]
@@ -189,17 +202,19 @@ def main():
         print(f"Timing tollix-headless free to use every processor, {args.runs} runs on each log set", flush=True)
         free = time_by_turns({kind: (programs["tollix-headless"], logs[kind]) for kind in KINDS}, args.runs)
         for kind in KINDS:
-            output = {name: subprocess.run(argv[:1] + (["--totals"] if name == "tollix-headless" else []) + argv[1:],
+            output = {name: subprocess.run(argv[:1] + (["--totals"] if name.startswith("tollix-headless") else []) + argv[1:],
                                            cwd=logs[kind], env=env, stdout=subprocess.PIPE, check=True).stdout.decode()
                       for name, argv in programs.items() if name not in floors}
             agree[kind] = (output["forum_totals.awk"] == output["tollix-headless"]
-                           and sums_agree(output["tollix-headless"], output["forum_sums.awk"]))
+                           and sums_agree(output["tollix-headless"], output["forum_sums.awk"])
+                           and all(output[name] == output["tollix-headless"] for name in beside))
             if not agree[kind]:
                 print(f"\nThe totals differ on the {kind} logs:\n" + "\n".join(f"{n}:\n{o}" for n, o in output.items()))
         time_tool = gnu_time()
-        for name, measure, runs in (
-                ("tollix-headless", lambda: peak_of_command(time_tool, programs["tollix-headless"], logs["time_order"]), 5),
-                ("tollix in a terminal", lambda: peak_in_terminal(time_tool, build_dir / "tollix", logs["time_order"]), 3)):
+        measures = [(name, lambda argv=argv: peak_of_command(time_tool, argv, logs["time_order"]), 5)
+                    for name, argv in programs.items() if name.startswith("tollix-headless")]
+        measures.append(("tollix in a terminal", lambda: peak_in_terminal(time_tool, build_dir / "tollix", logs["time_order"]), 3))
+        for name, measure, runs in measures:
             measured = [measure() for _ in range(runs)]
             sizes = [peak for peak, _ in measured if peak is not None]
             peaks[name] = (sizes, measured[0][1]) if len(sizes) == runs else (None, measured[0][1])
@@ -242,6 +257,11 @@ def main():
             row(f"{kind}: floor with the store's pages, {what}", spread(paged, show_time))
             ratio_row(f"{kind}: floor with the store's pages / floor, {what}", paged, floor, None, False)
             ratio_row(f"{kind}: program / floor with the store's pages, {what}", ours[measure], paged, None, False)
+            for name in beside:
+                theirs = times[f"{kind}|{name}"][measure]
+                row(f"{kind}: {name}, {what}", spread(theirs, show_time))
+                row(f"{kind}: {name} - program, {what}, medians",
+                    f"{(statistics.median(theirs) - statistics.median(ours[measure])) / MS:+.3f} ms")
         unpinned = free[kind]
         row(f"{kind}: tollix-headless on every processor, wall time", spread(unpinned["wall"], show_time))
         row(f"{kind}: tollix-headless on every processor, processor time", spread(unpinned["cpu"], show_time))
@@ -249,9 +269,11 @@ def main():
                   SPREAD_TARGET, False)
         row(f"{kind}: totals of all three", "identical" if agree[kind] else "DIFFERENT", "identical", agree[kind])
     for name, (sizes, how) in peaks.items():
-        target = MEMORY_TARGETS[name]
+        target = MEMORY_TARGETS.get(name)
         if sizes is None:
             row(f"peak memory, {name}", f"not measured: {how}")
+        elif target is None:
+            row(f"peak memory, {name} ({how})", spread(sizes, show_megabytes))
         else:
             row(f"peak memory, {name} ({how})", spread(sizes, show_megabytes), f"< {target / 1e6:g} MB",
                 statistics.median(sizes) < target)
@@ -259,8 +281,11 @@ def main():
     print(f"\nFull-size logs: {RECORDS} records, {FORUMS} forums; awk is {awk_name} ({awk}).")
     if awk_note:
         print(awk_note + ".")
+    if args.compare:
+        print(f"--compare: {Path(args.compare).resolve()}.")
     print("Figures are min / median / max; a target is met by the median. Whole processes were timed by")
-    print(f"turns (the program, each awk program, both floors) from posix_spawn to wait4, all on processor {processor};")
+    print(f"turns (the program, {', '.join(beside)}, each awk program, both floors), each run's turns in")
+    print(f"an order shuffled afresh, from posix_spawn to wait4, all on processor {processor};")
     print("processor time is the child's user + system time. A ratio's min and max are those of the")
     print("run-by-run ratios, its middle figure the ratio of the medians.")
     width = max(len(r[0]) for r in rows)

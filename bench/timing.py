@@ -5,13 +5,16 @@ to see what a run spends on other processors).
 
 Reads from standard input a JSON list of commands, each {"key": ..., "argv": [...], "cwd": ...},
 and the number of runs as the first argument. Every command is run once to warm the page cache,
-then all of them in turn, run after run. Each run is started with posix_spawn (output to
+then all of them in turn, run after run, each run's turns in an order shuffled afresh (a fixed
+seed): what ran just before a process changes its time, by a tenth of a millisecond and more for
+the program after an awk run, so no command keeps one place. Each run is started with posix_spawn (output to
 /dev/null) and waited for with wait4, which gives its wall time and its processor time (user
 plus system, of the child alone). Writes {key: {"wall": [...], "cpu": [...]}} in seconds as JSON.
 """
 
 import json
 import os
+import random
 import sys
 import time
 
@@ -41,8 +44,11 @@ def main():
     for command in commands:  # the first run of the program makes TOLLIX.CNF; all warm the page cache
         timed(command["argv"], command["cwd"], env)
     times = {command["key"]: {"wall": [], "cpu": []} for command in commands}
+    order = random.Random(1994)
     for _ in range(runs):
-        for command in commands:
+        turns = list(commands)
+        order.shuffle(turns)
+        for command in turns:
             wall, cpu = timed(command["argv"], command["cwd"], env)
             times[command["key"]]["wall"].append(wall)
             times[command["key"]]["cpu"].append(cpu)
