@@ -157,8 +157,8 @@ def main():
     parser.add_argument("--cpu", type=int, help="the processor to pin the timed runs to (default: the last one)")
     parser.add_argument("--skip-build", action="store_true", help="use the build tree as it is")
     parser.add_argument("--skip-suite", action="store_true", help="only the whole programs")
-    parser.add_argument("--compare", metavar="DIR",
-                        help="also time DIR/tools/tollix-headless (another Release tree) in the same turns")
+    parser.add_argument("--compare", metavar="DIR", action="append", default=[],
+                        help="also time DIR/tools/tollix-headless (another Release tree) in the same turns; may be repeated")
     args = parser.parse_args()
 
     build_dir = Path(args.build).resolve()
@@ -176,11 +176,17 @@ def main():
     programs = {"tollix-headless": [headless] + YEAR_REPORT_THEN_QUIT}
     # Beside the program, no target: its plain way, and another tree's program.
     beside = {"tollix-headless, plain way": [headless, "--plain-lines"] + YEAR_REPORT_THEN_QUIT}
-    if args.compare:
-        other = Path(args.compare).resolve() / "tools" / "tollix-headless"
+    compared = {}  # label, tree
+    for tree in args.compare:
+        other = Path(tree).resolve() / "tools" / "tollix-headless"
         if not other.exists():
             sys.exit(f"--compare: no {other}")
-        beside["tollix-headless of --compare"] = [str(other)] + YEAR_REPORT_THEN_QUIT
+        # Named by the folder the tree is in (its checkout), or by the tree itself.
+        label = f"tollix-headless of {other.parent.parent.parent.name or other.parent.parent.name}"
+        if label in beside:
+            label += f" ({len(compared) + 1})"
+        beside[label] = [str(other)] + YEAR_REPORT_THEN_QUIT
+        compared[label] = other.parent.parent
     programs.update(beside)
     for program in RATIO_TARGETS:
         programs[program] = [awk, "-f", str(BENCH / program)] + LOG_NAMES
@@ -281,8 +287,8 @@ def main():
     print(f"\nFull-size logs: {RECORDS} records, {FORUMS} forums; awk is {awk_name} ({awk}).")
     if awk_note:
         print(awk_note + ".")
-    if args.compare:
-        print(f"--compare: {Path(args.compare).resolve()}.")
+    for label, tree in compared.items():
+        print(f"{label}: the tree {tree}.")
     print("Figures are min / median / max; a target is met by the median. Whole processes were timed by")
     print(f"turns (the program, {', '.join(beside)}, each awk program, both floors), each run's turns in")
     print(f"an order shuffled afresh, from posix_spawn to wait4, all on processor {processor};")
