@@ -1,16 +1,20 @@
 // tollix-report: the reports of TOLLIX, or the check of its logs, on standard output or in the
 // file that -o names. It runs the program's own load without a terminal, and writes no other file.
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "base/escaped_text.h"
+#include "tollix_report/option_values.h"
 #include "tollix_report/output_target.h"
 #include "tollix_report/report_load.h"
 #include "tollix_report/report_options.h"
@@ -40,21 +44,35 @@ int Finish(int status) {
   return status;
 }
 
-// A fault of the command line: the message, the usage and where to read more.
+// A fault of the command line: the message, then where to read more, and nothing else.
 int WrongCommandLine(const std::string& problem) {
-  std::fprintf(stderr, "tollix-report: %s\n%sTry 'tollix-report --help' for more information.\n",
-               EscapedText(problem, LocaleIsUtf8()).c_str(), ReportUsage());
+  std::fprintf(stderr, "tollix-report: %s\nTry 'tollix-report --help' for more information.\n",
+               EscapedText(problem, LocaleIsUtf8()).c_str());
   return kWrongCommandLine;
 }
 
+// The chart's width: COLUMNS when it is a number, else the terminal's when standard output is
+// one, else 80; never below 40.
 ChartLook LookOfStandardOutput() {
+  constexpr int kNarrowest = 40;
   ChartLook look;
   look.utf8 = LocaleIsUtf8();
   winsize size{};
-  if (::isatty(STDOUT_FILENO) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+  if (const std::optional<int> columns = ReadColumnsSetting(std::getenv("COLUMNS"))) {
+    look.width = *columns;
+  } else if (::isatty(STDOUT_FILENO) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
     look.width = size.ws_col;
   }
+  look.width = std::max(look.width, kNarrowest);
   return look;
+}
+
+// The printer's bytes hold the logs' names as they are, escape sequences and all: they go to a
+// file or to lp, never to a terminal.
+bool PrintGoesToTerminal(const ReportCommandLine& request) {
+  const bool toStandardOutput = request.output.empty() || request.output == "-";
+  return request.format->name == "print" && request.command != ReportCommand::Check && toStandardOutput &&
+         ::isatty(STDOUT_FILENO);
 }
 
 int Run(const ReportCommandLine& request) {
@@ -111,6 +129,10 @@ int main(int argc, char* argv[]) {
       return Finish(kDone);
     default:
       break;
+  }
+  if (PrintGoesToTerminal(parsed.request)) {
+    std::fputs("tollix-report: -f print writes printer bytes: send them to a file or to lp\n", stderr);
+    return kWrongCommandLine;
   }
   try {
     return Run(parsed.request);

@@ -24,8 +24,6 @@ constexpr option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-constexpr const char* kUsage = "usage: tollix [-C DIR | --directory=DIR] [--help] [--version]\n";
-
 constexpr const char* kHelp =
     "usage: tollix [-C DIR | --directory=DIR] [--help] [--version]\n"
     "\n"
@@ -102,8 +100,8 @@ std::optional<int> TakeCommandLine(int argc, char* argv[]) {
       std::fputs("tollix " TOLLIX_VERSION "\n", stdout);
       return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     case CommandLine::Action::Wrong:
-      std::fprintf(stderr, "tollix: %s\n%sTry 'tollix --help' for more information.\n",
-                   EscapedText(line.problem, UserLocaleIsUtf8()).c_str(), kUsage);
+      std::fprintf(stderr, "tollix: %s\nTry 'tollix --help' for more information.\n",
+                   EscapedText(line.problem, UserLocaleIsUtf8()).c_str());
       return 2;
     case CommandLine::Action::Run:
       break;

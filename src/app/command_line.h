@@ -20,7 +20,8 @@ struct CommandLine {
 CommandLine ParseCommandLine(int argc, char* argv[]);
 
 // What main does with its command line before anything else: prints the help or the version on
-// standard output, or the problem and the usage on standard error, and enters the directories.
+// standard output, or the problem and where to find the help on standard error, and enters the
+// directories.
 // The exit status when the program ends here (0 for help and version, 2 for a wrong command
 // line, 1 for a directory that cannot be entered); none when the program runs.
 std::optional<int> TakeCommandLine(int argc, char* argv[]);

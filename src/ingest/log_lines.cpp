@@ -2,6 +2,7 @@
 #include "ingest/log_lines.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
@@ -41,7 +42,11 @@ bool LogLineReader::Begin(const char* fileName, const struct stat* seen) { retur
 
 bool LogLineReader::ReadOn() {
   // The same choice as NextLogLine's when it finds no line end in the buffer.
-  if (!open_ || sourceEnded_ || (begin_ == 0 && end_ == kLogBlockSize)) return false;
+  if (!open_ || sourceEnded_ || (begin_ == 0 && end_ == kLogBlockSize)) {
+    // What is left is a line that only NextLogLine cuts: an LF in it has no CR before it.
+    if (!bareLineFeed_ && std::memchr(buffer_.data() + begin_, '\n', end_ - begin_) != nullptr) bareLineFeed_ = true;
+    return false;
+  }
   Refill();
   return true;
 }
@@ -63,6 +68,7 @@ size_t LogLineReader::ReadSome(char* into, size_t size) {
     if (memoryFailAfter_ > 0) {
       if (memoryGiven_ >= memoryFailAfter_) {
         sourceEnded_ = failed_ = true;
+        readError_ = EIO;
         return 0;
       }
       take = std::min(take, memoryFailAfter_ - memoryGiven_);
@@ -77,6 +83,7 @@ size_t LogLineReader::ReadSome(char* into, size_t size) {
   if (read.done < size) {
     sourceEnded_ = true;
     failed_ = read.error != 0;
+    if (failed_) readError_ = read.error;
   }
   return read.done;
 }

@@ -42,8 +42,12 @@ class LogLineReader {
   // The bytes read and not yet passed over; kLogBufferSlack bytes after them may be loaded too.
   std::string_view Unread() const { return {buffer_.data() + begin_, end_ - begin_}; }
   // Passes over the whole lines the caller took from Unread(): each up to its CR and the byte
-  // after it, as NextLogLine would have cut them.
-  void PassOver(size_t bytes) { begin_ += bytes; }
+  // after it, as NextLogLine would have cut them. The last one's line end tells whether the log
+  // has CR LF line ends.
+  void PassOver(size_t bytes) {
+    if (bytes > 0 && buffer_[begin_ + bytes - 1] == '\n') crLfLineEnd_ = true;
+    begin_ += bytes;
+  }
   // To call once Unread() holds no line end (a CR with a byte after it): reads on into the buffer
   // as NextLogLine would, and is true when it did. False when the next line is one that only
   // NextLogLine gives (the log's last line, or one longer than the buffer) or the log has ended;
@@ -57,6 +61,13 @@ class LogLineReader {
 
   // Lines dropped so far because they were longer than kLongestLogLine.
   size_t overLongLines() const { return overLongLines_; }
+  // The system's error number (errno) of a read that failed, which ended the log; 0 while none did.
+  int readError() const { return readError_; }
+  // What the line ends were, as far as the reader saw them: a CR LF that ended the last of the
+  // lines passed over at once (PassOver), and an LF in what only NextLogLine cuts (the bytes left
+  // when ReadOn reads no further), where no CR comes before it.
+  bool crLfLineEnd() const { return crLfLineEnd_; }
+  bool bareLineFeed() const { return bareLineFeed_; }
 
  private:
   bool Open(const char* fileName, const struct stat* seen = nullptr);
@@ -84,6 +95,9 @@ class LogLineReader {
   size_t memoryFailAfter_ = 0;
   size_t memoryGiven_ = 0;
   size_t overLongLines_ = 0;
+  int readError_ = 0;
+  bool crLfLineEnd_ = false;
+  bool bareLineFeed_ = false;
   std::string lastLineText_;  // a last line that only its Ctrl-Z made short enough
 };
 

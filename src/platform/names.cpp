@@ -1,14 +1,20 @@
-// The case-blind name lookup.
+// The case-blind name lookups: of any file, and of a log, which only an ordinary file can be.
 #include "platform/names.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace tollix {
 
 namespace {
 
 char Folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsOrdinaryFile(const std::string& name, struct stat& info) {
+  return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
 
 }  // namespace
 
@@ -34,6 +40,28 @@ std::string FindFileName(std::string_view name) {
   }
   ::closedir(directory);
   return found.empty() ? exact : found;
+}
+
+std::optional<std::string> FindOrdinaryFile(std::string_view name, struct stat* info) {
+  struct stat own;
+  if (info == nullptr) info = &own;
+  std::string exact(name);
+  if (exact.empty()) return std::nullopt;
+  // Nearly always the log is there under its own name: one stat, and no directory read.
+  if (IsOrdinaryFile(exact, *info)) return exact;
+  DIR* directory = ::opendir(".");
+  if (directory == nullptr) return std::nullopt;
+  std::vector<std::string> matches;
+  while (const dirent* entry = ::readdir(directory)) {
+    const std::string_view candidate = entry->d_name;
+    if (candidate != name && SameNameIgnoringCase(candidate, name)) matches.emplace_back(candidate);
+  }
+  ::closedir(directory);
+  std::sort(matches.begin(), matches.end());
+  for (const std::string& match : matches) {
+    if (IsOrdinaryFile(match, *info)) return match;
+  }
+  return std::nullopt;
 }
 
 }  // namespace tollix

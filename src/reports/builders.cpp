@@ -121,12 +121,12 @@ struct MonthKey {
   }
 };
 
-// The earliest and the latest date text of eight digits in the store; false when there is none.
+// The earliest and the latest calendar day among the store's date texts; false when there is none.
 bool DatedRange(const UsageStore& store, DayText& earliest, DayText& latest) {
   bool any = false;
   for (size_t r = 1; r <= store.RecordsHeld(); ++r) {
     const DayText& date = store.records[r].dateText;
-    if (!selection::IsDigitDate(date)) continue;
+    if (!selection::IsCalendarDate(date)) continue;
     if (!any || date < earliest) earliest = date;
     if (!any || latest < date) latest = date;
     any = true;
@@ -164,7 +164,7 @@ ReportRequest SettledRequest(const ReportSources& sources, const ReportRequest& 
     settled.from = dated && (IsOpenDay(request.to) || !(request.to < earliest)) ? earliest : request.to;
   }
   if (IsOpenDay(request.to)) settled.to = dated && !(latest < settled.from) ? latest : settled.from;
-  // Both sides open and no record dated: a period of no day, which takes nothing.
+  // Both sides open and no record of a calendar day: a period of no day, which takes nothing.
   if (IsOpenDay(settled.from)) settled.from.fill('0');
   if (IsOpenDay(settled.to)) settled.to.fill('0');
   return settled;

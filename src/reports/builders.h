@@ -40,7 +40,7 @@ Report BuildForumsByYear(const ReportSources& sources);
 Report BuildForumsForMonth(const ReportSources& sources, int month);
 Report BuildForumsForDay(const ReportSources& sources, int day, int month);
 Report BuildMonthsForYear(const ReportSources& sources);
-// Forums from one day to another, both included: every record whose date text is eight digits
+// Forums from one day to another, both included: every record whose date text is a calendar day
 // between the two. An open side (kOpenDay) is settled first, as SettledRequest settles it.
 Report BuildForumsForPeriod(const ReportSources& sources, const DayText& from, const DayText& to);
 // Forums for the cycle of the month that starts on cycleDay (1-28) and ends the day before it
@@ -50,8 +50,8 @@ Report BuildForumsForCycle(const ReportSources& sources, int month, int cycleDay
 // count in the totals alone.
 Report BuildMonthsByCycle(const ReportSources& sources, int cycleDay);
 
-// The request with a period's open side settled: from the earliest, or to the latest, date text
-// of eight digits in the store, but never past the other side (a period without records runs
+// The request with a period's open side settled: from the earliest, or to the latest, calendar
+// day among the store's date texts, but never past the other side (a period without records runs
 // from that side's day to itself). Other requests come back as they are. A built report holds
 // its request settled.
 ReportRequest SettledRequest(const ReportSources& sources, const ReportRequest& request);

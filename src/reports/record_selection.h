@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/calendar.h"
 #include "base/digit_words.h"
 #include "model/ingest_state.h"
 #include "model/report.h"
@@ -27,6 +28,21 @@ inline bool IsDigitDate(const DayText& date) {
 }
 inline int DigitPair(const DayText& date, size_t at) { return (date[at] - '0') * 10 + (date[at + 1] - '0'); }
 
+// Of a date of eight digits whose month is 01 to 12: whether its day is within that month. Days
+// 01 to 28 are in every month; only the others take the calendar.
+inline bool DayInMonth(const DayText& date) {
+  const char tens = date[kMonthAt + 2], ones = date[kMonthAt + 3];
+  if ((tens == '0' && ones != '0') || tens == '1' || (tens == '2' && ones <= '8')) return true;
+  return CalendarDay(std::string_view(date.data(), date.size())).has_value();
+}
+
+// A date text that names a day of the calendar: eight digits, a month 01 to 12 and a day within it.
+inline bool IsCalendarDate(const DayText& date) {
+  if (!IsDigitDate(date)) return false;
+  const int month = DigitPair(date, kMonthAt);
+  return month >= 1 && month <= kMonthCount && DayInMonth(date);
+}
+
 // Two digits with a leading zero, "01" to "99", as the date texts hold months and days.
 struct TwoDigits {
   char tens, ones;
@@ -39,23 +55,22 @@ struct TwoDigits {
 
 // The cycle (1-12) that a record belongs to when each month starts on day cycleDay (2-28): its
 // date's month when its day is cycleDay or later, else the month before (January's December).
-// 0, no cycle, for a date text that is not eight digits or holds no month from 1 to 12.
+// 0, no cycle, for a date text that is no calendar day.
 inline int CycleOf(const UsageRecord& record, int cycleDay) {
   using namespace selection;
   const DayText& date = record.dateText;
-  if (!IsDigitDate(date)) return 0;
+  if (!IsCalendarDate(date)) return 0;
   const int month = DigitPair(date, kMonthAt);
-  if (month < 1 || month > kMonthCount) return 0;
   if (DigitPair(date, kMonthAt + 2) >= cycleDay) return month;
   return month == 1 ? kMonthCount : month - 1;
 }
 
 // A key of the cycle of a record's date, cheaper than CycleOf, and one that changes only where
-// the cycle may in dates in order. For a date of eight digits with a month from 01 to 12 it is
-// its month and day digits, less the cycle day, above the day's two bytes: the month's own
-// digits from the cycle day on, and before it, for most months, the digits of the month before,
-// whose cycle it is (for January and October it is a value of its own). Every other date has one
-// key of its own. Dates of one key are of one cycle.
+// the cycle may in dates in order. For a calendar day it is its month and day digits, less the
+// cycle day, above the day's two bytes: the month's own digits from the cycle day on, and before
+// it, for most months, the digits of the month before, whose cycle it is (for January and
+// October it is a value of its own). Every other date has one key of its own. Dates of one key
+// are of one cycle.
 class CycleKey {
  public:
   static constexpr uint32_t kNoCycle = 0xFFFFFFFFu;
@@ -66,15 +81,16 @@ class CycleKey {
     std::memcpy(&word, record.dateText.data(), sizeof word);
     // The month and day digits: the last four bytes of the date, the first the higher.
     const auto monthDay = static_cast<uint32_t>(KeyWord(record.dateText));
-    const bool cycled = DigitFlaws(word) == 0 && (monthDay >> 16) - kFirstMonth <= kLastMonth - kFirstMonth;
+    const bool cycled = DigitFlaws(word) == 0 && (monthDay >> 16) - kFirstMonth <= kLastMonth - kFirstMonth &&
+                        selection::DayInMonth(record.dateText);
     return cycled ? (monthDay - dayKey_) >> 16 : kNoCycle;
   }
   // The key of the days of `month` from the cycle day on (later) or before it.
   uint32_t Of(int month, bool later) const { return ((Digits(month) << 16 | (later ? dayKey_ : 0)) - dayKey_) >> 16; }
 
   // Whether a record's key is `key`, by a test cheaper than the key: a key of a cycle follows the
-  // month and day digits in their order, so that its dates are the dates of eight digits whose
-  // month and day lie in one span.
+  // month and day digits in their order, so that its dates are the calendar days whose month and
+  // day digits lie in one span.
   class Same {
    public:
     bool operator()(const UsageRecord& record) const {
@@ -82,8 +98,8 @@ class CycleKey {
       std::memcpy(&word, record.dateText.data(), sizeof word);
       const auto monthDay = static_cast<uint32_t>(KeyWord(record.dateText));
       const bool digits = DigitFlaws(word) == 0;
-      if (none_) return !(digits && monthDay - kMonthsFrom <= kMonthsTo - kMonthsFrom);
-      return digits && monthDay - from_ <= span_;
+      if (none_) return !(digits && monthDay - kMonthsFrom <= kMonthsTo - kMonthsFrom && selection::DayInMonth(record.dateText));
+      return digits && monthDay - from_ <= span_ && selection::DayInMonth(record.dateText);
     }
 
    private:
@@ -116,7 +132,7 @@ class CycleKey {
 };
 
 // Cycle `month`: the days of the month from the cycle day on, and the next month's before it
-// (January's for December's), of dates of eight digits.
+// (January's for December's), of calendar days.
 struct TakeCycle {
   TakeCycle(int month, int cycleDay)
       : key(cycleDay), later(key.Of(month, true)), earlier(key.Of(month % selection::kMonthCount + 1, false)) {}
@@ -148,11 +164,11 @@ struct TakeDay {
   selection::TwoDigits monthKey, dayKey;
 };
 
-// A date text of eight digits from one day to another, both included.
+// A calendar day from one day to another, both included.
 struct TakePeriod {
   bool operator()(const UsageRecord& record) const {
     const DayText& date = record.dateText;
-    return selection::IsDigitDate(date) && !(date < from) && !(to < date);
+    return !(date < from) && !(to < date) && selection::IsCalendarDate(date);
   }
   DayText from, to;
 };

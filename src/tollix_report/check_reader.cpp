@@ -1,6 +1,7 @@
 // Cutting a log into the program's lines, byte by byte, for the check.
 #include "tollix_report/check_reader.h"
 
+#include <cerrno>
 #include <unistd.h>
 
 #include "ingest/log_lines.h"
@@ -27,7 +28,9 @@ CheckLineReader::~CheckLineReader() {
 }
 
 bool CheckLineReader::Open(const std::string& name) {
+  errno = 0;
   fd_ = OpenOrdinaryFile(name.c_str());  // as the log reader opens a log
+  if (fd_ < 0) error_ = errno != 0 ? errno : EIO;
   return fd_ >= 0;
 }
 
@@ -38,6 +41,7 @@ int CheckLineReader::NextByte() {
     if (read.done < block_.size()) {
       sourceEnded_ = true;
       readFailed_ = read.error != 0;
+      if (readFailed_) error_ = read.error;
     }
     at_ = 0;
     filled_ = read.done;

@@ -29,7 +29,8 @@ class CheckLineReader {
   CheckLineReader& operator=(const CheckLineReader&) = delete;
   ~CheckLineReader();
 
-  // Only an ordinary file is read, as the program reads logs; false for anything else.
+  // Only an ordinary file is read, as the program reads logs; false for anything else, or when
+  // it cannot be opened (error() then says why).
   bool Open(const std::string& name);
   // The next line, or false after the last one. The text stays valid until the next call.
   bool Next(CheckLine& line);
@@ -37,6 +38,8 @@ class CheckLineReader {
   uint64_t carriageReturns() const { return carriageReturns_; }
   uint64_t lineFeeds() const { return lineFeeds_; }
   bool readFailed() const { return readFailed_; }
+  // The system's error number (errno) of the failed open or read; 0 when none failed.
+  int error() const { return error_; }
 
  private:
   static constexpr int kEnd = -1;
@@ -48,6 +51,7 @@ class CheckLineReader {
   size_t filled_ = 0;
   bool sourceEnded_ = false;
   bool readFailed_ = false;
+  int error_ = 0;
   bool linesEnded_ = false;
   uint32_t number_ = 0;
   std::string kept_;  // the first bytes of the line being read, as many as a line may have

@@ -1,6 +1,7 @@
 // The JSON format of a built report and of the record listing, for scripts.
 #include <cstdio>
 
+#include "base/calendar.h"
 #include "tollix_report/record_values.h"
 #include "tollix_report/report_formats.h"
 #include "tollix_report/report_values.h"
@@ -64,12 +65,18 @@ std::string IsoDay(const DayText& day) {
   return text;
 }
 
+// A period's side: the calendar day as "1994-03-05", or null for the period of no day that open
+// sides give without a record of a calendar day.
+std::string DayValue(const DayText& day) {
+  return CalendarDay(std::string_view(day.data(), day.size())) ? JsonString(IsoDay(day)) : "null";
+}
+
 std::string PeriodObject(const Report& report) {
   const ReportRequest& request = report.request;
   std::string period = "{\"kind\": ";
   switch (request.kind) {
     case ReportKind::ForumsForPeriod:
-      period += "\"period\", \"from\": " + JsonString(IsoDay(request.from)) + ", \"to\": " + JsonString(IsoDay(request.to));
+      period += "\"period\", \"from\": " + DayValue(request.from) + ", \"to\": " + DayValue(request.to);
       break;
     case ReportKind::ForumsForDay:
       period += "\"day\", \"month\": " + std::to_string(request.month) + ", \"day\": " + std::to_string(request.day);
@@ -136,6 +143,14 @@ void AppendJsonRecord(std::string& json, const ListedRecord& listed) {
   json += '}';
 }
 
+// "complete": whether the logs were read whole, and when not, why: one text a cause.
+std::string CompleteMembers(std::span<const std::string> incomplete) {
+  if (incomplete.empty()) return ",\n  \"complete\": true";
+  std::string json = ",\n  \"complete\": false,\n  \"incomplete\": [";
+  for (size_t i = 0; i < incomplete.size(); ++i) json += (i > 0 ? ", " : "") + JsonString(incomplete[i]);
+  return json + "]";
+}
+
 // Items one a line, two blanks in from the member that holds them, appended to the output.
 template <typename Items, typename Append>
 void AppendJsonArray(std::string& json, const Items& items, Append append) {
@@ -153,7 +168,8 @@ void AppendJsonArray(std::string& json, const Items& items, Append append) {
 
 // One object: the report kind, the period, the setup's bauds, rates and free forums, the lines
 // and the totals (the CSV's fields, as numbers), the --limit and the lines over it when it is
-// given, the record count, the store's limit and whether it was reached.
+// given, the record count, the store's limit and whether it was reached, and whether the logs
+// were read whole.
 std::string JsonReport(const FormatInput& input) {
   const Report& report = input.report;
   const bool byForum = IsForumReport(report.request.kind);
@@ -171,12 +187,13 @@ std::string JsonReport(const FormatInput& input) {
   json += ",\n  \"record_limit\": " + std::to_string(input.store.limit);
   json += ",\n  \"limit_reached\": ";
   json += input.limitReached ? "true" : "false";
+  json += CompleteMembers(input.incomplete);
   json += "\n}\n";
   return json;
 }
 
 // The listing as one object: "report": "records", the period and the setup as in a report, the
-// records in the store's order and their count.
+// records in the store's order and their count, and whether the logs were read whole.
 std::string JsonRecords(const FormatInput& input) {
   std::string json;
   json.reserve(input.records.size() * 150 + 512);
@@ -186,6 +203,7 @@ std::string JsonRecords(const FormatInput& input) {
   json += ",\n  \"records\": ";
   AppendJsonArray(json, input.records, AppendJsonRecord);
   json += ",\n  \"count\": " + std::to_string(input.records.size());
+  json += CompleteMembers(input.incomplete);
   json += "\n}\n";
   return json;
 }

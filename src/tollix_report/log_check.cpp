@@ -2,9 +2,12 @@
 #include "tollix_report/log_check.h"
 
 #include <algorithm>
+#include <cstring>
 #include <dirent.h>
 #include <map>
+#include <optional>
 #include <set>
+#include <sys/stat.h>
 
 #include "tollix_report/check_reader.h"
 #include "tollix_report/line_check.h"
@@ -13,7 +16,6 @@
 #include "ingest/log_lines.h"
 #include "ingest/log_record.h"
 #include "model/ingest_state.h"
-#include "platform/files.h"
 #include "platform/names.h"
 
 namespace tollix {
@@ -21,7 +23,8 @@ namespace tollix {
 namespace {
 
 enum Finding { kCaseOnly, kShadowed, kNotAFile, kLfOnly, kBareLineFeed, kOverLong, kCtrlZInside, kCtrlZTail,
-               kOtherYear, kBeyondForums, kRecordLimit, kReadFailed, kNoLogs, kByteOrderMark, kUtf8Text };
+               kOtherYear, kBeyondForums, kRecordLimit, kCannotOpen, kReadFailed, kNoLogs, kByteOrderMark, kUtf8Text,
+               kLowerCaseFree };
 
 constexpr std::string_view kMessages[] = {
     "found only without regard to case: read as {}",
@@ -36,11 +39,13 @@ constexpr std::string_view kMessages[] = {
     "date {} is of another year than the dates before it ({}): the reports add the years together",
     "forum {} is beyond the 99 that have lines of their own: counted on CatchAll",
     "the record limit ({}) is reached: this line and all after it, in this log and the later ones, are not read",
-    "cannot be read past this line: the rest of the log is not read",
+    "cannot be read: {}",
+    "cannot be read past this line: {}",
     "no logs: none of AUTOSIG.JAN to AUTOSIG.DEC is here",
     "a UTF-8 byte order mark: TOLLIX reads code page 437 and takes it for {} at the start of the date "
     "(save the log without the mark)",
     "UTF-8 text: TOLLIX reads code page 437 and takes \"{}\" for {} {} (the first such line of this log)",
+    "free forum {} has lower-case letters: no forum of a log can match it",
 };
 
 constexpr std::string_view kOtherBaudNote = "baud {} is neither Baud 1 ({}) nor Baud 2 ({}): {}, priced at Rate 2";
@@ -100,20 +105,38 @@ std::vector<std::string> DirectoryNames() {
   return names;
 }
 
-// The name the program finds the file by, when it differs from its own upper-case name, and the
-// other entries of the same name but for case, which the program never reads.
-void AddNameFindings(const std::vector<std::string>& entries, const std::string& programName, Staged& findings) {
-  const std::string found = FindFileName(programName);
+// The name the program finds the file by (`found`, none when it finds none), when it differs
+// from its own upper-case name, and the other entries of the same name but for case, which the
+// program never reads. For a log, `ordinaryOnly`: an entry that is no ordinary file is said to
+// be read by nothing.
+void AddNameFindings(const std::vector<std::string>& entries, const std::string& programName,
+                     const std::optional<std::string>& found, bool ordinaryOnly, Staged& findings) {
   for (const std::string& entry : entries) {
-    if (!SameNameIgnoringCase(entry, programName) || entry == programName) continue;
+    if (!SameNameIgnoringCase(entry, programName)) continue;
     FileFindings names(entry);
-    if (entry == found) {
+    struct stat info;
+    if (ordinaryOnly && (::stat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode))) {
+      names.Add(1, kNotAFile);
+    } else if (entry == programName) {
+      continue;
+    } else if (entry == found) {
       names.Add(1, kCaseOnly, {programName});
-    } else {
-      names.Add(1, kShadowed, {found});
+    } else if (found) {
+      names.Add(1, kShadowed, {*found});
     }
     names.MoveTo(findings);
   }
+}
+
+// A free forum of TOLLIX.CNF with a letter a to z never matches: the logs' forums are upper case.
+void AddFreeForumFindings(const ReportRun& state, Staged& findings) {
+  FileFindings setup(FindFileName(state.setup.setupFileName));
+  for (const Name8& forum : state.setup.freeForums) {
+    if (std::any_of(forum.begin(), forum.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+      setup.Add(1, kLowerCaseFree, {NameText(forum)});
+    }
+  }
+  setup.MoveTo(findings);
 }
 
 // What is said once for the whole check: the first year met, the forums already named, and how
@@ -173,14 +196,15 @@ void CheckRecordLine(const ReportRun& state, std::string_view text, uint32_t num
   }
 }
 
-// One log, line by line as the program reads it; true when the record limit stopped the reading.
-bool CheckMonth(const ReportRun& state, int month, Seen& seen, Staged& staged, CheckOutcome& outcome) {
-  const std::string found = FindFileName(state.ingest.logFileNames[static_cast<size_t>(month)]);
+// One log, found as the program finds it, line by line as the program reads it; true when the
+// record limit stopped the reading.
+bool CheckMonth(const ReportRun& state, int month, const std::string& found, Seen& seen, Staged& staged,
+                CheckOutcome& outcome) {
   FileFindings findings(found);
   FileFindings lineFeeds(found);
   CheckLineReader reader;
   if (!reader.Open(found)) {
-    findings.Add(1, kNotAFile);
+    findings.Add(1, kCannotOpen, {std::strerror(reader.error())});
     findings.MoveTo(staged);
     outcome.summaries.push_back(found + ": 0 records");
     return false;
@@ -214,7 +238,14 @@ bool CheckMonth(const ReportRun& state, int month, Seen& seen, Staged& staged, C
     CheckRecordLine(state, text, line.number, check.year, seen, findings);
     if (check.otherBaud && seen.otherBauds[*check.otherBaud]++ == 0) findings.AddBaudNote(line.number, *check.otherBaud);
   }
-  if (!stopped && reader.readFailed()) findings.Add(lastLine, kReadFailed);
+  if (!stopped && reader.readFailed()) {
+    const std::string reason = std::strerror(reader.error());
+    if (lastLine == 0) {
+      findings.Add(1, kCannotOpen, {reason});
+    } else {
+      findings.Add(lastLine, kReadFailed, {reason});
+    }
+  }
   // A log without a single CR is one line to the program: that says it all, line by line.
   if (reader.carriageReturns() == 0 && reader.lineFeeds() > 0) {
     findings.Add(1, kLfOnly);
@@ -232,15 +263,17 @@ CheckOutcome CheckLogs(const ReportRun& state) {
   CheckOutcome outcome;
   Staged staged;
   const std::vector<std::string> entries = DirectoryNames();
-  AddNameFindings(entries, state.setup.setupFileName, staged);
+  AddNameFindings(entries, state.setup.setupFileName, FindFileName(state.setup.setupFileName), false, staged);
+  AddFreeForumFindings(state, staged);
   Seen seen;
   bool anyLog = false;
   for (int month = 1; month <= 12; ++month) {
     const std::string& name = state.ingest.logFileNames[static_cast<size_t>(month)];
-    AddNameFindings(entries, name, staged);
-    if (!FileExists(name.c_str())) continue;
+    const std::optional<std::string> found = FindOrdinaryFile(name);
+    AddNameFindings(entries, name, found, true, staged);
+    if (!found) continue;
     anyLog = true;
-    if (CheckMonth(state, month, seen, staged, outcome)) break;
+    if (CheckMonth(state, month, *found, seen, staged, outcome)) break;
   }
   if (!anyLog) staged.diagnostics.push_back({0, std::string(kMessages[kNoLogs])});
   const auto baudText = [](int16_t baud) { return std::to_string(static_cast<uint16_t>(baud)); };

@@ -296,8 +296,14 @@ PlanSessions SessionsOf(const UsageStore& store, const std::optional<DayPeriod>&
   PlanSessions made;
   made.period = period;
   const size_t held = store.RecordsHeld();
-  // The period's reach as a period report takes date texts, for the records of no calendar day.
-  const TakePeriod periodTexts{period ? DayTextOf(period->first) : DayText{}, period ? DayTextOf(period->last) : DayText{}};
+  // For the records of no calendar day: whether their date text of eight digits lies between the
+  // period's days, where the period would have taken it were it a day.
+  const DayText periodFrom = period ? DayTextOf(period->first) : DayText{};
+  const DayText periodTo = period ? DayTextOf(period->last) : DayText{};
+  const auto periodTexts = [&](const UsageRecord& record) {
+    const DayText& date = record.dateText;
+    return selection::IsDigitDate(date) && !(date < periodFrom) && !(periodTo < date);
+  };
 
   std::vector<PlanSession> taken;  // in store order
   std::vector<uint64_t> times;     // each one's time text as a number (KeyWord)

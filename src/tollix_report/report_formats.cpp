@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "platform/names.h"
+
 namespace tollix {
 
 // Each writer is defined in its format's own file.
@@ -36,7 +38,7 @@ std::span<const ReportFormat> ReportFormats() { return kFormats; }
 
 const ReportFormat* FindReportFormat(std::string_view name) {
   for (const ReportFormat& format : kFormats) {
-    if (format.name == name) return &format;
+    if (SameNameIgnoringCase(format.name, name)) return &format;
   }
   return nullptr;
 }

@@ -32,6 +32,7 @@ struct FormatInput {
   bool zeros = false;                // --zeros: also the lines without minutes (ShownLines)
   const LimitCheck* limit = nullptr;  // --limit: the limit and the lines over it
   std::span<const ListedRecord> records{};  // `records`: the listing of the report's period
+  std::span<const std::string> incomplete{};  // why the logs were not read whole; empty when they were
 };
 
 using FormatWriter = std::string (*)(const FormatInput&);
@@ -46,7 +47,7 @@ struct ReportFormat {
 
 // Every format, the default (text) first.
 std::span<const ReportFormat> ReportFormats();
-// The format of that name, or nullptr.
+// The format of that name in any case ("CSV"), or nullptr.
 const ReportFormat* FindReportFormat(std::string_view name);
 // The names as a message lists them: "text, print, csv, json or chart"; with `records`, those
 // that list records: "text, csv or json".

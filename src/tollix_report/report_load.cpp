@@ -1,9 +1,11 @@
 // tollix-report's start-up: the program's own steps, in its order.
 #include "tollix_report/report_load.h"
 
+#include <cstring>
+
 #include "config/setup_file.h"
+#include "ingest/log_lines.h"
 #include "ingest/usage_store.h"
-#include "platform/files.h"
 #include "platform/names.h"
 #include "program/error_path.h"
 #include "program/start_values.h"
@@ -24,10 +26,26 @@ class KeptNotices : public LoadNotices {
     outcome_.stopLine = store.stopLine;
   }
   void ForumLimit() override { outcome_.forumsOverflow = true; }
+  void LogDone(const LogReading& reading) override {
+    outcome_.logs.push_back({.month = reading.month,
+                             .name = std::string(reading.name),
+                             .error = reading.error,
+                             .overLongLines = reading.overLongLines,
+                             .lfLineEnds = reading.bareLineFeed && !reading.crLfLineEnd});
+    if (reading.month == outcome_.stopMonth) outcome_.stopFile = reading.name;
+  }
 
  private:
   LoadOutcome& outcome_;
 };
+
+static_assert(kLongestLogLine == 4094, "the text of a cause below names the longest line");
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  return joined;
+}
 
 }  // namespace
 
@@ -41,25 +59,42 @@ LoadOutcome LoadForReport(ReportRun& state) {
     outcome.setupProblem = ErrorMessage(state.errors.lastFileError);
     return outcome;
   }
-  for (size_t month = 1; month <= 12; ++month) {
-    if (FileExists(state.ingest.logFileNames[month].c_str())) outcome.anyLog = true;
-  }
   KeptNotices notices(outcome);
   LoadUsage(state.ingest, state.system, notices);
   if (outcome.limitReached) {
-    outcome.stopFile = FindFileName(state.ingest.logFileNames[static_cast<size_t>(outcome.stopMonth)]);
+    for (int month = outcome.stopMonth + 1; month <= 12; ++month) {
+      if (FindOrdinaryFile(state.ingest.logFileNames[static_cast<size_t>(month)])) {
+        outcome.unreadMonths.push_back(state.texts.monthNames[static_cast<size_t>(month)]);
+      }
+    }
   }
   return outcome;
 }
 
-std::vector<std::string> LoadNotes(const ReportRun& state, const LoadOutcome& outcome) {
-  std::vector<std::string> notes;
-  if (!outcome.anyLog) notes.push_back("no logs here (AUTOSIG.JAN to AUTOSIG.DEC): the report is empty");
-  if (outcome.limitReached) {
-    notes.push_back("maximum number of records (" + std::to_string(state.ingest.store.limit) +
-                    ") reached while reading " + outcome.stopFile + ", line " + std::to_string(outcome.stopLine) +
-                    ": the records before it are reported, the rest of the logs is not read");
+std::vector<std::string> IncompleteReading(const ReportRun& state, const LoadOutcome& outcome) {
+  std::vector<std::string> causes;
+  if (!outcome.setupUsable) return causes;
+  if (outcome.logs.empty()) causes.emplace_back("no logs");
+  for (const LogOutcome& log : outcome.logs) {
+    const std::string name = log.name + ": ";
+    if (log.lfLineEnds) causes.push_back(name + "line ends are LF without CR");
+    if (log.overLongLines > 0) {
+      causes.push_back(name + std::to_string(log.overLongLines) +
+                       (log.overLongLines == 1 ? " line" : " lines") + " longer than 4,094 bytes gave no record");
+    }
+    if (log.error != 0) causes.push_back(name + "cannot be read: " + std::strerror(log.error));
+    if (outcome.limitReached && log.month == outcome.stopMonth) {
+      std::string limit = name + "the record limit (" + std::to_string(state.ingest.store.limit) +
+                          ") stopped the reading at line " + std::to_string(outcome.stopLine);
+      if (!outcome.unreadMonths.empty()) limit += "; " + Joined(outcome.unreadMonths) + " not read";
+      causes.push_back(std::move(limit));
+    }
   }
+  return causes;
+}
+
+std::vector<std::string> LoadNotes(const LoadOutcome& outcome) {
+  std::vector<std::string> notes;
   if (outcome.forumsOverflow) {
     notes.push_back("forum limit reached: the forums after the first 99 are counted on CatchAll");
   }

@@ -115,7 +115,7 @@ constexpr const char* kHelpBeforeFormats =
     "                       output); without -f the format follows its extension:\n"
     "                       .txt .prn .csv .json .html .svg; a log, TOLLIX.CNF or\n"
     "                       TOLLIX.CUM of the directory read is refused (status 2)\n"
-    "  -f FORMAT, --format=FORMAT\n";
+    "  -f FORMAT, --format=FORMAT  in any case:\n";
 constexpr const char* kHelpAfterFormats =
     "      --cycle-day=N    months that start on day N (1..28) and end the day before\n"
     "                       it: months, forums MONTH, records MONTH\n"
@@ -123,11 +123,12 @@ constexpr const char* kHelpAfterFormats =
     "                       named on standard error, and the exit status is 1\n"
     "      --zeros          every line, also those without minutes (not with print):\n"
     "                       all twelve months, every forum of the logs\n"
-    "      --forum=NAME     records: only those of the forum NAME\n"
+    "      --forum=NAME     records: only those of the forum NAME (a-z as A-Z)\n"
     "  What if, for this run only (TOLLIX.CNF is never written):\n"
     "      --baud1=N, --baud2=N  the bauds of class 1 and 2, 0..65535\n"
-    "      --rate1=R, --rate2=R  their rates, dollars an hour, 0..32.767\n"
-    "      --free=NAME      a free forum, up to five times; they replace the setup's\n"
+    "      --rate1=R, --rate2=R  their rates, dollars an hour, 0..32.767 (.5, 12.8)\n"
+    "      --free=NAME      a free forum (a-z as A-Z), up to five times; they replace\n"
+    "                       the setup's\n"
     "      --no-free        no free forum\n"
     "  Check:\n"
     "      --quiet          the findings alone: no notes, no summaries\n"
@@ -136,7 +137,8 @@ constexpr const char* kHelpAfterFormats =
     "\n"
     "Exit status: 0 done (check: no findings); 1 check found something, or a line is\n"
     "over the --limit; 2 wrong command line; 3 TOLLIX.CNF cannot be used; 4 the\n"
-    "directory cannot be entered, or the output cannot be written.\n"
+    "directory cannot be entered, or the output cannot be written; 5 the logs were\n"
+    "not read whole (each cause on standard error) and no line is over the limit.\n"
     "More in the manual: man tollix-report.\n";
 constexpr size_t kFormatNameWidth = 7;  // "chart  ", where the summaries start
 
@@ -239,7 +241,7 @@ std::string TakeValue(int code, std::string_view value, ReportCommandLine& reque
     }
     case kLimitOption:
       request.limitCents = ReadDollarsOption(value);
-      return request.limitCents ? std::string() : wrong("dollars such as 150 or 99.50");
+      return request.limitCents ? std::string() : wrong("dollars such as 150, 99.50 or .5");
     case kForumOption:
       request.forum = ReadForumOption(value);
       return request.forum ? std::string() : wrong("a forum name of 1 to 8 characters");
@@ -253,7 +255,7 @@ std::string TakeValue(int code, std::string_view value, ReportCommandLine& reque
     case kRate1Option:
     case kRate2Option: {
       const std::optional<int32_t> rate = ReadRateOption(value);
-      if (!rate) return wrong("dollars an hour from 0 to 32.767, such as 12.80");
+      if (!rate) return wrong("dollars an hour from 0 to 32.767, such as 12.8 or .5");
       (code == kRate1Option ? whatIf.rate1 : whatIf.rate2) = rate;
       return {};
     }
@@ -364,8 +366,6 @@ ParsedCommandLine ParseReportCommandLine(int argc, char* argv[]) {
   if (parsed.problem.empty()) parsed.problem = CheckTogether(given, request);
   return parsed;
 }
-
-const char* ReportUsage() { return kUsage; }
 
 std::string ReportHelp() {
   std::string help = kUsage;

@@ -37,9 +37,7 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseReportCommandLine(int argc, char* argv[]);
 
-// The usage lines for standard error after a wrong command line, and the whole help; no line of
-// either is wider than 80 columns.
-const char* ReportUsage();
+// The whole help, with the usage lines first; no line is wider than 80 columns.
 std::string ReportHelp();
 
 }  // namespace tollix

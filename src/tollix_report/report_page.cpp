@@ -91,11 +91,12 @@ std::vector<PageFact> SetupFacts(const FormatInput& input, const std::string& pe
   };
 }
 
+// Each cause of a reading that was not whole (the record limit among them), as standard error
+// and the JSON name it: the page never passes for whole when it is not.
 std::vector<std::string> ReadingNotes(const FormatInput& input) {
-  if (!input.limitReached) return {};
-  return {"The record limit (" + std::to_string(input.store.limit) +
-          ") stopped the reading: the logs after it were not read, so the report holds only the records read "
-          "before it."};
+  std::vector<std::string> notes;
+  for (const std::string& cause : input.incomplete) notes.push_back("The logs were not read whole: " + cause + ".");
+  return notes;
 }
 
 // "Made on 03-15-1994": the date the print title line begins with.

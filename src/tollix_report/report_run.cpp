@@ -1,10 +1,12 @@
 // What tollix-report does once the logs are read.
 #include "tollix_report/report_run.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "tollix_report/log_check.h"
 #include "tollix_report/report_limit.h"
+#include "tollix_report/report_values.h"
 #include "tollix_report/what_if.h"
 #include "reports/builders.h"
 #include "reports/record_listing.h"
@@ -28,13 +30,33 @@ RunOutput RunCheck(const ReportRun& state, bool quiet) {
   return output;
 }
 
+// A note for each name of --free and --forum that no record of the logs has: it can change nothing.
+void NoteUnknownForums(const UsageStore& store, const ReportCommandLine& request, std::vector<std::string>& notes) {
+  std::vector<Name8> names = request.whatIf.freeForums;
+  if (request.forum) names.push_back(*request.forum);
+  const UsageRecord* const first = store.records.begin() + (store.records.empty() ? 0 : 1);
+  const UsageRecord* const last = first + store.RecordsHeld();
+  std::vector<Name8> noted;
+  for (const Name8& name : names) {
+    if (std::find(noted.begin(), noted.end(), name) != noted.end()) continue;
+    noted.push_back(name);
+    if (std::none_of(first, last, [&](const UsageRecord& record) { return record.forumName == name; })) {
+      notes.push_back("note: no forum " + NameText(name) + " in the logs");
+    }
+  }
+}
+
 }  // namespace
 
 RunOutput RunReportCommand(ReportRun& state, const LoadOutcome& outcome, const ReportCommandLine& request,
                            const ChartLook& look) {
   if (request.command == ReportCommand::Check) return RunCheck(state, request.quiet);
   RunOutput output;
-  output.errors = LoadNotes(state, outcome);
+  const std::vector<std::string> incomplete = IncompleteReading(state, outcome);
+  output.errors = incomplete;
+  for (std::string& note : LoadNotes(outcome)) output.errors.push_back(std::move(note));
+  NoteUnknownForums(state.ingest.store, request, output.errors);
+  if (!incomplete.empty()) output.status = kRunIncomplete;
   ApplyWhatIf(request.whatIf, state.setup, state.texts);
   const ReportSources sources = SourcesOf(state);
   const Report report = BuildReport(sources, request.report);
@@ -44,7 +66,8 @@ RunOutput RunReportCommand(ReportRun& state, const LoadOutcome& outcome, const R
                     .store = state.ingest.store,
                     .limitReached = outcome.limitReached,
                     .look = look,
-                    .zeros = request.zeros};
+                    .zeros = request.zeros,
+                    .incomplete = incomplete};
   std::optional<LimitCheck> limit;
   if (request.limitCents) {
     limit = CheckLimit(report, *request.limitCents);

@@ -13,7 +13,8 @@
 namespace tollix {
 
 inline constexpr int kRunDone = 0;
-inline constexpr int kRunFindings = 1;  // check found something, or a line is over the limit
+inline constexpr int kRunFindings = 1;    // check found something, or a line is over the limit
+inline constexpr int kRunIncomplete = 5;  // the logs were not read whole
 
 struct RunOutput {
   std::string out;                  // for standard output
@@ -21,7 +22,9 @@ struct RunOutput {
   int status = kRunDone;
 };
 
-// Runs the command of the command line on the state that LoadForReport filled.
+// Runs the command of the command line on the state that LoadForReport filled. A report of logs
+// not read whole says why on standard error and has the status kRunIncomplete, unless a line is
+// over the limit: costs are never negative, so what was not read could only add to them.
 RunOutput RunReportCommand(ReportRun& state, const LoadOutcome& outcome, const ReportCommandLine& request,
                            const ChartLook& look);
 

@@ -48,6 +48,7 @@ def test_command_line_table(p):
         (["--bogus", "forums"], 2, "err"),
         (["forums", "-f"], 2, "err"),
         (["-f", "xml", "forums"], 2, "err"),
+        (["-f", "CSV", "forums"], 5, None),  # any case; no logs here
         (["forums", "13"], 2, "err"),
         (["forums", "mar", "32"], 2, "err"),
         (["forums", "--from=1994-02-30", "--to=1994-03-01"], 2, "err"),
@@ -63,8 +64,11 @@ def test_command_line_table(p):
         result = p.run(args, empty)
         assert result.status == status, (args, result)
         if where == "err":
-            assert "usage" in result.err and result.out == b"", (args, result)
-        else:
+            # The fault in one line, then where the help is, and nothing else.
+            lines = result.err.splitlines()
+            assert len(lines) == 2 and lines[0].startswith("tollix-report: ") and result.out == b"", (args, result)
+            assert lines[1] == "Try 'tollix-report --help' for more information.", (args, result)
+        elif where == "out":
             assert result.err == "" and result.out, (args, result)
     assert p.run(["--version"], empty).out == b"tollix-report 1.0\n"
     assert b"forums [--from=DAY] [--to=DAY]" in p.run(["--help"], empty).out
@@ -212,8 +216,9 @@ def test_the_record_limit_is_told_on_standard_error(p):
     result = p.run(["-f", "json", "months"], directory)
     report = json.loads(result.out)
     assert report["records"] == limit and report["limit_reached"] is True
-    assert ("tollix-report: maximum number of records (%d) reached while reading AUTOSIG.JAN, line %d"
-            % (limit, limit + 1)) in result.err, result.err
+    said = "AUTOSIG.JAN: the record limit (%d) stopped the reading at line %d; FEB not read" % (limit, limit + 1)
+    assert result.status == 5 and result.err == "tollix-report: " + said + "\n", result
+    assert report["complete"] is False and report["incomplete"] == [said], report
     check = p.run(["check"], directory)
     assert ("AUTOSIG.JAN:%d: the record limit (%d) is reached" % (limit + 1, limit)).encode() in check.out
 

@@ -1,6 +1,7 @@
 // Months that start on a billing day: which cycle a date is in at the ends of months and of the
 // year, the two cycle builders against pricing each record on its own, and their labels.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 
@@ -33,9 +34,11 @@ TEST(CycleOf, DatesAtTheEndsOfMonthsAndOfTheYear) {
       {"19950115", 15, 1},  {"19940228", 15, 2},  {"19940301", 15, 2}, {"19940314", 15, 2},
       {"19940228", 28, 2},  {"19940227", 28, 1},  {"19940331", 28, 3}, {"19940101", 28, 12},
       {"19940101", 2, 12},  {"19940102", 2, 1},   {"19941201", 2, 11},
-      {"19940100", 15, 12},  // a day 00 is before any cycle day
-      {"19940199", 15, 1},
+      {"19960229", 15, 2},  {"20000229", 28, 2},   // February 29 of leap years
       {"1994 115", 15, 0},  {"19941305", 15, 0},  {"19940015", 15, 0}, {"", 15, 0},  // no cycle
+      // Eight digits of no calendar day: no cycle either.
+      {"19940100", 15, 0},  {"19940199", 15, 0},  {"19940132", 2, 0},  {"19940230", 15, 0},
+      {"19940229", 15, 0},  {"19000229", 28, 0},  {"19940431", 15, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.date) + " from day " + std::to_string(c.cycleDay));
@@ -76,7 +79,8 @@ TEST(CycleLabels, FirstAndLastDaysOrTheMonthsName) {
 }
 
 // A shuffled store over two years, with free forums and negative minutes, and with odd dates
-// (not all digits, a month 00 or 13) unless asked for dates of digits only.
+// (not all digits, a month 00 or 13) unless asked for dates of digits only; days 00 to 31 in
+// either, so that some of every month are no calendar day.
 struct CycleRig : TestRig {
   explicit CycleRig(bool oddDates = true) {
     testkit::UseStandardSetup(state);
@@ -104,12 +108,16 @@ struct CycleRig : TestRig {
   std::vector<std::string> dates;
 };
 
-// The cycle of a date, worked out apart from the program's rule.
+// The cycle of a date, worked out apart from the program's rule: none for a date that is no day
+// of the calendar.
 int ModelCycle(const UsageRecord& record, int cycleDay) {
   const std::string date(record.dateText.data(), 8);
   if (date.find_first_not_of("0123456789") != std::string::npos) return 0;
   const int month = std::stoi(date.substr(4, 2)), day = std::stoi(date.substr(6, 2));
-  if (month < 1 || month > 12) return 0;
+  const std::chrono::year_month_day calendar{std::chrono::year(std::stoi(date.substr(0, 4))),
+                                             std::chrono::month(static_cast<unsigned>(month)),
+                                             std::chrono::day(static_cast<unsigned>(day))};
+  if (!calendar.ok()) return 0;
   if (day >= cycleDay) return month;
   return month == 1 ? 12 : month - 1;
 }
@@ -160,13 +168,16 @@ TEST(CycleBuilders, DayOneIsTheCalendarMonth) {
   EXPECT_EQ(BuildReport(sources, {.kind = ReportKind::MonthsByCycle, .cycleDay = 1}).request.cycleDay, 1);
 }
 
-// A period open on one side runs from the first record, or to the last, never past the other side.
+// A period open on one side runs from the first record, or to the last, never past the other side;
+// a record of no calendar day (eight digits or not) counts in no period and settles no side.
 TEST(SettledRequest, OpenSidesOfAPeriod) {
   TestRig rig;
   testkit::UseStandardSetup(rig.state);
   testkit::FillForums(rig.state, {"ALPHA", "BETA"});
   testkit::FillStore(rig.state, {{"ALPHA", "19940305", 2400, 10}, {"ALPHA", "1999XX01", 2400, 20},
-                                 {"BETA", "19940110", 2400, 30}, {"BETA", "19941120", 9600, 40}});
+                                 {"BETA", "19940110", 2400, 30}, {"BETA", "19941120", 9600, 40},
+                                 {"ALPHA", "19940000", 2400, 60}, {"BETA", "19950230", 9600, 70},
+                                 {"BETA", "19940229", 9600, 80}});
   const auto day = [](const char* text) {
     DayText d;
     std::copy_n(text, 8, d.begin());

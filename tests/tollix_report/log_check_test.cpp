@@ -3,11 +3,15 @@
 // reads.
 #include "tollix_report/log_check.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/io.h"
 #include "report_rig.h"
 
 namespace tollix {
@@ -160,12 +164,64 @@ TEST(LogCheck, NoLogsAtAll) {
   EXPECT_TRUE(outcome.summaries.empty());
 }
 
-TEST(LogCheck, ALogThatIsNoFileIsNeverWaitedOn) {
+// What is no ordinary file is no log, is never waited on, and hides no log of the same name in
+// another case: the check reads the file the load reads.
+TEST(LogCheck, WhatIsNoFileIsPassedOverAsTheLoadPassesOverIt) {
+  enum Kind { kFifo, kDirectory, kDanglingLink };
+  const struct {
+    const char* name;
+    Kind kind;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> said;
+    std::vector<std::string> summaries;
+  } cases[] = {
+      {"a FIFO alone", kFifo, {}, {"AUTOSIG.MAR:1: not an ordinary file: nothing is read from it",
+                                   "no logs: none of AUTOSIG.JAN to AUTOSIG.DEC is here"}, {}},
+      {"a directory before a file", kDirectory, {{"autosig.mar", Good()}},
+       {"AUTOSIG.MAR:1: not an ordinary file: nothing is read from it",
+        "autosig.mar:1: found only without regard to case: read as AUTOSIG.MAR"},
+       {"autosig.mar: 1 record"}},
+      {"a link to nowhere", kDanglingLink, {{"Autosig.Mar", Good()}, {"autosig.mar", Good()}},
+       {"AUTOSIG.MAR:1: not an ordinary file: nothing is read from it",
+        "Autosig.Mar:1: found only without regard to case: read as AUTOSIG.MAR",
+        "autosig.mar:1: not read: Autosig.Mar is read instead"},
+       {"Autosig.Mar: 1 record"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::ScratchDirectory directory;
+    switch (c.kind) {
+      case kFifo: ASSERT_EQ(::mkfifo("AUTOSIG.MAR", 0644), 0); break;
+      case kDirectory: std::filesystem::create_directory("AUTOSIG.MAR"); break;
+      case kDanglingLink: std::filesystem::create_symlink("NOWHERE/AUTOSIG.MAR", "AUTOSIG.MAR"); break;
+    }
+    testkit::ExportRig rig;
+    for (const auto& [name, bytes] : c.files) testkit::WriteFile(name, bytes);
+    const LoadOutcome loaded = LoadForReport(rig.state);
+    const CheckOutcome outcome = CheckLogs(rig.state);
+    EXPECT_EQ(Said(outcome), c.said);
+    EXPECT_EQ(outcome.summaries, c.summaries);
+    EXPECT_EQ(rig.state.ingest.store.count, c.summaries.empty() ? 0 : 1) << "the load read the same file";
+    EXPECT_EQ(IncompleteReading(rig.state, loaded).empty(), !c.summaries.empty());
+  }
+}
+
+// A log that is there but cannot be opened, or read to its end, says why with the system's words.
+TEST(LogCheck, ALogThatCannotBeReadSaysWhy) {
   testkit::ScratchDirectory directory;
-  ASSERT_EQ(::mkfifo("AUTOSIG.MAR", 0644), 0);
-  const CheckOutcome outcome = Check({});
-  EXPECT_EQ(Said(outcome), std::vector<std::string>{"AUTOSIG.MAR:1: not an ordinary file: nothing is read from it"});
-  EXPECT_EQ(outcome.summaries, std::vector<std::string>{"AUTOSIG.MAR: 0 records"});
+  testkit::WriteFile("AUTOSIG.MAR", Good());
+  testkit::ExportRig rig;
+  LoadForReport(rig.state);
+  InjectStepError(FileStep::Open, EACCES);  // as for a file of another user, which root could still open
+  EXPECT_EQ(Said(CheckLogs(rig.state)), std::vector<std::string>{"AUTOSIG.MAR:1: cannot be read: Permission denied"});
+
+  // Reading the memory of the process that reads it, at its first byte, fails: a real I/O error.
+  std::filesystem::create_symlink("/proc/self/mem", "AUTOSIG.FEB");
+  if (::access("/proc/self/mem", R_OK) == 0) {
+    const CheckOutcome outcome = CheckLogs(rig.state);
+    EXPECT_EQ(Said(outcome), std::vector<std::string>{"AUTOSIG.FEB:1: cannot be read: Input/output error"});
+    EXPECT_EQ(outcome.summaries, (std::vector<std::string>{"AUTOSIG.FEB: 0 records", "AUTOSIG.MAR: 1 record"}));
+  }
 }
 
 // A baud that is neither class's is priced at Rate 2 as it should be: one note for each such baud

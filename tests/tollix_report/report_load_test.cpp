@@ -81,22 +81,23 @@ TEST(ReportLoad, WhereTheRecordLimitStoppedTheReading) {
   EXPECT_EQ(outcome.stopFile, "autosig.mar");
   EXPECT_EQ(outcome.stopLine, 5u);
   EXPECT_EQ(rig.state.ingest.store.count, 2);
-  EXPECT_EQ(LoadNotes(rig.state, outcome),
-            std::vector<std::string>{"maximum number of records (2) reached while reading autosig.mar, line 5: the "
-                                     "records before it are reported, the rest of the logs is not read"});
+  EXPECT_EQ(IncompleteReading(rig.state, outcome),
+            (std::vector<std::string>{"autosig.mar: 1 line longer than 4,094 bytes gave no record",
+                                      "autosig.mar: the record limit (2) stopped the reading at line 5; APR not read"}));
+  EXPECT_EQ(LoadNotes(outcome), std::vector<std::string>{});
 }
 
 TEST(ReportLoad, NoLogsAndTheForumLimitAreNoted) {
   testkit::ScratchDirectory directory;
   testkit::ExportRig rig;
-  EXPECT_EQ(LoadNotes(rig.state, LoadForReport(rig.state)),
-            std::vector<std::string>{"no logs here (AUTOSIG.JAN to AUTOSIG.DEC): the report is empty"});
+  EXPECT_EQ(IncompleteReading(rig.state, LoadForReport(rig.state)), std::vector<std::string>{"no logs"});
 
   testkit::CopyReportFixture();
   testkit::ExportRig fixture;
   const LoadOutcome outcome = LoadForReport(fixture.state);
   EXPECT_TRUE(outcome.forumsOverflow);
-  EXPECT_EQ(LoadNotes(fixture.state, outcome),
+  EXPECT_EQ(IncompleteReading(fixture.state, outcome), std::vector<std::string>{});
+  EXPECT_EQ(LoadNotes(outcome),
             std::vector<std::string>{"forum limit reached: the forums after the first 99 are counted on CatchAll"});
 }
 

@@ -85,7 +85,7 @@ TEST(ReportOptions, WhatEachCommandLineAsksFor) {
 }
 
 // Each option that takes a value, with values it takes and values it refuses. The good ones set
-// what the run then uses; a bad one is a wrong command line (exit 2 with the usage).
+// what the run then uses; a bad one is a wrong command line (exit 2).
 TEST(ReportOptions, EachValueReadOrRefused) {
   const struct {
     std::vector<std::string> words;
@@ -107,11 +107,14 @@ TEST(ReportOptions, EachValueReadOrRefused) {
       {{"months", "--limit=99.5"}, [](const auto& r) { return r.limitCents == 9950; }},
       {{"forums", "--limit=0.01"}, [](const auto& r) { return r.limitCents == 1; }},
       {{"forums", "--limit=0"}, [](const auto& r) { return r.limitCents == 0; }},
-      {{"forums", "--limit=1.234"}, nullptr, "--limit takes dollars such as 150 or 99.50: 1.234"},
-      {{"forums", "--limit=$5"}, nullptr, "--limit takes dollars such as 150 or 99.50: $5"},
-      {{"forums", "--limit=-5"}, nullptr, "--limit takes dollars such as 150 or 99.50: -5"},
-      {{"forums", "--limit=5."}, nullptr, "--limit takes dollars such as 150 or 99.50: 5."},
-      {{"forums", "--limit=9999999999"}, nullptr, "--limit takes dollars such as 150 or 99.50: 9999999999"},
+      {{"forums", "--limit=1.234"}, nullptr, "--limit takes dollars such as 150, 99.50 or .5: 1.234"},
+      {{"forums", "--limit=$5"}, nullptr, "--limit takes dollars such as 150, 99.50 or .5: $5"},
+      {{"forums", "--limit=-5"}, nullptr, "--limit takes dollars such as 150, 99.50 or .5: -5"},
+      {{"forums", "--limit=5."}, [](const auto& r) { return r.limitCents == 500; }},
+      {{"forums", "--limit=.5"}, [](const auto& r) { return r.limitCents == 50; }},
+      {{"forums", "--limit=."}, nullptr, "--limit takes dollars such as 150, 99.50 or .5: ."},
+      {{"forums", "--limit=1.2.3"}, nullptr, "--limit takes dollars such as 150, 99.50 or .5: 1.2.3"},
+      {{"forums", "--limit=9999999999"}, nullptr, "--limit takes dollars such as 150, 99.50 or .5: 9999999999"},
       {{"forums", "--baud1=14400"}, [](const auto& r) { return r.whatIf.baud1 == 14400; }},
       {{"forums", "--baud2=38400"}, [](const auto& r) { return r.whatIf.baud2 == static_cast<int16_t>(-27136); }},
       {{"forums", "--baud2=0"}, [](const auto& r) { return r.whatIf.baud2 == 0; }},
@@ -122,13 +125,22 @@ TEST(ReportOptions, EachValueReadOrRefused) {
       {{"forums", "--rate2=9"}, [](const auto& r) { return r.whatIf.rate2 == 9000; }},
       {{"forums", "--rate2=32.767"}, [](const auto& r) { return r.whatIf.rate2 == 32767; }},
       {{"forums", "--rate2=0.001"}, [](const auto& r) { return r.whatIf.rate2 == 1; }},
-      {{"forums", "--rate2=32.768"}, nullptr, "--rate2 takes dollars an hour from 0 to 32.767, such as 12.80: 32.768"},
-      {{"forums", "--rate1=1.2345"}, nullptr, "--rate1 takes dollars an hour from 0 to 32.767, such as 12.80: 1.2345"},
-      {{"forums", "--rate1=-1"}, nullptr, "--rate1 takes dollars an hour from 0 to 32.767, such as 12.80: -1"},
+      // The forms of a rate text of the setup; without a point, whole dollars.
+      {{"forums", "--rate1=.5"}, [](const auto& r) { return r.whatIf.rate1 == 500; }},
+      {{"forums", "--rate1=5."}, [](const auto& r) { return r.whatIf.rate1 == 5000; }},
+      {{"forums", "--rate1=12.800"}, [](const auto& r) { return r.whatIf.rate1 == 12800; }},
+      {{"forums", "--rate1=."}, nullptr, "--rate1 takes dollars an hour from 0 to 32.767, such as 12.8 or .5: ."},
+      {{"forums", "--rate1=012.8"}, nullptr, "--rate1 takes dollars an hour from 0 to 32.767, such as 12.8 or .5: 012.8"},
+      {{"forums", "--rate2=32.768"}, nullptr, "--rate2 takes dollars an hour from 0 to 32.767, such as 12.8 or .5: 32.768"},
+      {{"forums", "--rate1=1.2345"}, nullptr, "--rate1 takes dollars an hour from 0 to 32.767, such as 12.8 or .5: 1.2345"},
+      {{"forums", "--rate1=-1"}, nullptr, "--rate1 takes dollars an hour from 0 to 32.767, such as 12.8 or .5: -1"},
       {{"forums", "--free=HELPDESK"}, [](const auto& r) { return r.whatIf.freeForums == std::vector{testkit::NameOf("HELPDESK")}; }},
       // Names as the reports write them: UTF-8 in, the PC character set held.
       {{"records", "--forum=CAF\u00C9"}, [](const auto& r) { return r.forum == testkit::NameOf("CAF\x90"); }},
       {{"records", "--forum= HOME"}, [](const auto& r) { return r.forum == testkit::NameOf(" HOME"); }},
+      // a to z upper-cased, as the setup screen takes a typed free forum; nothing else changes.
+      {{"records", "--forum=helpdesk"}, [](const auto& r) { return r.forum == testkit::NameOf("HELPDESK"); }},
+      {{"forums", "--free=café"}, [](const auto& r) { return r.whatIf.freeForums == std::vector{testkit::NameOf("CAF\x82")}; }},
       {{"records", "--forum=NINECHARS"}, nullptr, "--forum takes a forum name of 1 to 8 characters: NINECHARS"},
       {{"records", "--forum="}, nullptr, "--forum takes a forum name of 1 to 8 characters: "},
       {{"records", "--forum=\xC3("}, nullptr, "--forum takes a forum name of 1 to 8 characters: \xC3("},
@@ -187,13 +199,12 @@ TEST(ReportOptions, OptionsThatDoNotGoTogether) {
   }
 }
 
-// The help and the usage stay within 80 columns.
+// The help stays within 80 columns.
 TEST(ReportOptions, HelpLinesFitEightyColumns) {
-  for (const std::string& text : {ReportHelp(), std::string(ReportUsage())}) {
-    size_t from = 0;
-    for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
-      EXPECT_LE(end - from, 80u) << text.substr(from, end - from);
-    }
+  const std::string text = ReportHelp();
+  size_t from = 0;
+  for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+    EXPECT_LE(end - from, 80u) << text.substr(from, end - from);
   }
 }
 
