@@ -223,14 +223,15 @@ def test_the_record_limit_is_told_on_standard_error(p):
     assert ("AUTOSIG.JAN:%d: the record limit (%d) is reached" % (limit + 1, limit)).encode() in check.out
 
 
-def chart_in_a_terminal(p, directory, columns, lang):
-    """The chart written to a pseudo-terminal of that width."""
+def in_a_terminal(p, directory, columns, lang, args=("-f", "chart", "forums"), environment=None):
+    """What the program writes to a pseudo-terminal of that width, as lines, and its status."""
     controller, terminal = pty.openpty()
     fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
-    env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+    env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "COLUMNS"}
     env["LANG"] = lang
-    process = subprocess.Popen([p.report, "-f", "chart", "forums"], cwd=str(directory), env=env,
-                               stdin=subprocess.DEVNULL, stdout=terminal, stderr=subprocess.DEVNULL)
+    env.update(environment or {})
+    process = subprocess.Popen([p.report] + list(args), cwd=str(directory), env=env,
+                               stdin=subprocess.DEVNULL, stdout=terminal, stderr=subprocess.PIPE)
     os.close(terminal)
     output = b""
     while True:
@@ -243,12 +244,18 @@ def chart_in_a_terminal(p, directory, columns, lang):
         output += chunk
     process.wait(timeout=60)
     os.close(controller)
-    return output.decode("utf-8").replace("\r\n", "\n").splitlines()
+    err = process.stderr.read().decode()
+    process.stderr.close()
+    return output.decode("utf-8").replace("\r\n", "\n").splitlines(), process.returncode, err
+
+
+def chart_in_a_terminal(p, directory, columns, lang, environment=None):
+    return in_a_terminal(p, directory, columns, lang, environment=environment)[0]
 
 
 def test_chart_width_and_bars(p):
     fixture = p.scratch(fixture=True)
-    piped = p.run(["-f", "chart", "forums"], fixture).out.decode("utf-8").splitlines()
+    piped = p.run(["-f", "chart", "forums"], fixture, env={"COLUMNS": ""}).out.decode("utf-8").splitlines()
     assert max(len(line) for line in piped) == 80, "80 columns when the output is no terminal"
     assert "\u2588" in piped[3] and "#" not in "".join(piped)
     wide = chart_in_a_terminal(p, fixture, 120, "C.UTF-8")
@@ -256,6 +263,31 @@ def test_chart_width_and_bars(p):
     plain = chart_in_a_terminal(p, fixture, 50, "C")
     assert max(len(line) for line in plain) == 50 and "#" in plain[3], plain
     assert plain[2].startswith("CAF\u00c9 "), "names are UTF-8 in every locale"
+    # COLUMNS when it is a number, before the terminal's width; never narrower than 40.
+    for columns, terminal, width in [("100", None, 100), ("20", None, 40), ("0", None, 40), ("abc", None, 80),
+                                     ("", None, 80), ("120", 50, 120), ("x", 50, 50), (None, 30, 40)]:
+        environment = {} if columns is None else {"COLUMNS": columns}
+        if terminal is None:
+            lines = p.run(["-f", "chart", "forums"], fixture, env=environment).out.decode("utf-8").splitlines()
+        else:
+            lines = chart_in_a_terminal(p, fixture, terminal, "C.UTF-8", environment)
+        assert max(len(line) for line in lines) == width, (columns, terminal, lines)
+
+
+def test_print_refuses_a_terminal(p):
+    """The printer's bytes carry the logs' names as they are: never to a terminal, which would
+    take an escape sequence in a name as a command; to a file or a pipe, exactly as before."""
+    fixture = p.scratch(fixture=True)
+    lines, status, err = in_a_terminal(p, fixture, 80, "C.UTF-8", ("-f", "PRINT", "forums"))
+    assert (lines, status) == ([], 2), (lines, status)
+    assert err == "tollix-report: -f print writes printer bytes: send them to a file or to lp\n", err
+    piped = p.run(["-f", "print", "forums"], fixture)
+    assert piped.status == 0 and piped.out.startswith(b"    ") and "print" not in piped.err, piped
+    with open(str(fixture / "out.prn"), "wb") as into:
+        in_file = p.run(["-f", "print", "forums"], fixture, stdout=into)
+    assert in_file.status == 0 and (fixture / "out.prn").read_bytes() == piped.out
+    lines, status, err = in_a_terminal(p, fixture, 80, "C.UTF-8", ("forums",))
+    assert status == 0 and lines, "the other formats go to a terminal as ever"
 
 
 if __name__ == "__main__":

@@ -206,6 +206,19 @@ TEST(LogCheck, WhatIsNoFileIsPassedOverAsTheLoadPassesOverIt) {
   }
 }
 
+// A free forum of the setup with a letter a to z can match no forum: the reader upper-cases them.
+TEST(LogCheck, AFreeForumWithLowerCaseLettersIsAFinding) {
+  testkit::ScratchDirectory directory;
+  testkit::WriteFile("tollix.cnf", "NM 2400 960012.8022.80helpdeskCHESSCLBCAF\x82    Mixed   " + std::string(8, ' '));
+  const CheckOutcome outcome = Check({{"AUTOSIG.MAR", Good()}});
+  EXPECT_EQ(Said(outcome),
+            (std::vector<std::string>{"tollix.cnf:1: found only without regard to case: read as TOLLIX.CNF",
+                                      "tollix.cnf:1: free forum helpdesk has lower-case letters: no forum of a log can match it",
+                                      "tollix.cnf:1: free forum Mixed has lower-case letters: no forum of a log can match it"}))
+      << "CAF\u00E9's letter is no a to z: a log's forum can have it";
+  EXPECT_EQ(outcome.findings, 3u);
+}
+
 // A log that is there but cannot be opened, or read to its end, says why with the system's words.
 TEST(LogCheck, ALogThatCannotBeReadSaysWhy) {
   testkit::ScratchDirectory directory;

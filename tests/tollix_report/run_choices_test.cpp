@@ -113,6 +113,45 @@ TEST(WhatIf, TheJsonSetupShowsTheValuesUsed) {
   EXPECT_NE(testkit::ReportOutput({"-f", "json", "forums", "--no-free"}).find("\"free_forums\": []"), std::string::npos);
 }
 
+// --free and --forum take a name as the setup screen takes a typed one, a to z upper-cased; a
+// name of no forum of the logs is noted and changes nothing else.
+TEST(WhatIf, NamesAreTakenAsTheProgramTakesThem) {
+  testkit::ScratchDirectory directory;
+  testkit::CopyReportFixture();  // its TOLLIX.CNF sets HELPDESK free
+  const auto helpdeskRow = [](const std::string& csv) {
+    const size_t at = csv.find("\nHELPDESK,") + 1;
+    return csv.substr(at, csv.find('\n', at) - at);
+  };
+  EXPECT_FALSE(helpdeskRow(testkit::ReportOutput({"-f", "csv", "forums", "--no-free"})).ends_with(",0.00"));
+  EXPECT_TRUE(helpdeskRow(testkit::ReportOutput({"-f", "csv", "forums", "--free=helpdesk"})).ends_with(",0.00"));
+  const RunOutput free = testkit::RunCommand({"-f", "json", "forums", "--free=helpdesk"});
+  EXPECT_EQ(free.out, testkit::ReportOutput({"-f", "json", "forums"})) << "priced at 0, as TOLLIX.CNF's HELPDESK";
+  EXPECT_NE(free.out.find("\"free_forums\": [\"HELPDESK\"]"), std::string::npos);
+
+  const RunOutput listed = testkit::RunCommand({"records", "--forum=helpdesk"});
+  EXPECT_EQ(listed.out, testkit::ReportOutput({"records", "--forum=HELPDESK"}));
+  EXPECT_NE(listed.out.find("HELPDESK"), std::string::npos);
+  EXPECT_EQ(listed.status, kRunDone);
+
+  const struct {
+    std::vector<std::string> words;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {{"forums", "--free=helpdesk", "--free=nosuch", "--free=NoSuch"}, {"note: no forum NOSUCH in the logs"}},
+      // Only a to z: the PC character set's own letters stay as typed.
+      {{"records", "--forum=caf\u00E9"}, {"note: no forum CAF\u00E9 in the logs"}},
+      {{"records", "--forum=caf\u00C9"}, {}},
+      {{"-f", "json", "months", "--free=zoology"}, {}},  // a forum of the logs, on CatchAll
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.words));
+    const RunOutput run = testkit::RunCommand(c.words);
+    ASSERT_FALSE(run.errors.empty());
+    EXPECT_EQ(std::vector<std::string>(run.errors.begin() + 1, run.errors.end()), c.notes) << "after the forum limit";
+    EXPECT_EQ(run.status, kRunDone) << "a note changes no status";
+  }
+}
+
 // Every line in its place: the twelve months once each in calendar order, every forum of the
 // table in its order; CatchAll only where the table is full (the fixture's is).
 TEST(Zeros, EveryLineOfTheReport) {
