@@ -115,7 +115,7 @@ constexpr const char* kHelpBeforeFormats =
     "                       output); without -f the format follows its extension:\n"
     "                       .txt .prn .csv .json .html .svg; a log, TOLLIX.CNF or\n"
     "                       TOLLIX.CUM of the directory read is refused (status 2)\n"
-    "  -f FORMAT, --format=FORMAT  in any case:\n";
+    "  -f FORMAT, --format=FORMAT  the output, its name in any case:\n";
 constexpr const char* kHelpAfterFormats =
     "      --cycle-day=N    months that start on day N (1..28) and end the day before\n"
     "                       it: months, forums MONTH, records MONTH\n"

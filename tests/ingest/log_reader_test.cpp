@@ -143,9 +143,13 @@ TEST(ReadMonthLog, DirectoryNamedLikeALogIsSkipped) {
   testkit::ScratchDirectory scratch;
   std::filesystem::create_directory("AUTOSIG.JAN");
   testkit::WriteFile("AUTOSIG.FEB", LogLine("02-01-1994", "FEB"));
+  // A directory of the exact name hides no log whose name differs from it in case alone.
+  std::filesystem::create_directory("AUTOSIG.MAR");
+  testkit::WriteFile("autosig.mar", LogLine("03-01-1994", "MAR"));
   const Loaded load;
-  EXPECT_EQ(load.ingest.store.count, 1);
+  EXPECT_EQ(load.ingest.store.count, 2);
   EXPECT_EQ(Name(load.ingest.store.records[1].forumName), "FEB     ");
+  EXPECT_EQ(Name(load.ingest.store.records[2].forumName), "MAR     ");
 }
 
 TEST(ReadMonthLog, NamesIgnoreCaseAndTheUpperCaseOneWins) {
