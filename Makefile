@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all packages configure build programs run test bench fuzz install uninstall clean
+.PHONY: all packages configure build programs run test bench fuzz install install-strip uninstall clean
 
 all: build
 
@@ -47,14 +47,17 @@ bench: packages
 fuzz: packages
 	bash fuzz/smoke.sh 60 $(BUILD)-fuzz
 
-# Both programs, stripped, their man pages and their bash and zsh completions, under PREFIX
-# within DESTDIR. Each install is recorded in the build tree with the files and directories it
-# made, one record for each DESTDIR and PREFIX, and uninstall with the same two removes exactly
-# those (packaging/install.sh).
+# Both programs (unstripped, or stripped by install-strip), their man pages and their bash and
+# zsh completions, under PREFIX within DESTDIR. Each install records the files and directories
+# it made in PREFIX/share/tollix/installed, and uninstall with the same DESTDIR and PREFIX
+# removes exactly those, with the build tree or without it (packaging/install.sh).
 PREFIX ?= /usr/local
 INSTALL = DESTDIR="$(if $(DESTDIR),$(abspath $(DESTDIR)))" sh packaging/install.sh
 install: programs
 	@$(INSTALL) install "$(abspath $(BUILD))" "$(abspath $(PREFIX))"
+
+install-strip: programs
+	@$(INSTALL) install-strip "$(abspath $(BUILD))" "$(abspath $(PREFIX))"
 
 uninstall:
 	@$(INSTALL) uninstall "$(abspath $(BUILD))" "$(abspath $(PREFIX))"

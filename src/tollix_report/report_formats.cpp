@@ -24,7 +24,7 @@ namespace {
 
 constexpr ReportFormat kFormats[] = {
     {"text", "the report as on the screen (the default)", TextReport, TextRecords},
-    {"print", "the bytes TOLLIX prints to TOLLIX.PRN, for lp or a file", PrintReportBytes, nullptr},
+    {"print", "the printed bytes of TOLLIX.PRN, for lp or a file", PrintReportBytes, nullptr},
     {"csv", "one row a line, the totals row last", CsvReport, CsvRecords},
     {"json", "one object: period, setup, lines, totals", JsonReport, JsonRecords},
     {"chart", "a bar of the dollars of each line", ChartReport, nullptr},

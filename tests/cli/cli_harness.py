@@ -14,12 +14,15 @@ Programs(tollix, report, fixture)
                          status, out (bytes), err (text). `stdout` may be an open file to write to.
     scratch(files=None, fixture=False)  a fresh directory (a pathlib.Path, removed at exit) holding
                          the files (name -> bytes or str) and, with fixture=True, the fixture's files.
+
+project_version(programs)  the version that CMakeLists.txt sets
 """
 
 import atexit
 import collections
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -61,6 +64,15 @@ class Programs:
     def _clean(self):
         for path in self._scratch:
             shutil.rmtree(path, ignore_errors=True)
+
+
+def project_version(programs):
+    """The version as CMakeLists.txt sets it, the one place it is set."""
+    source = programs.fixture.resolve().parents[2]
+    cmake = (source / "CMakeLists.txt").read_text()
+    found = re.search(r"^project\(tollix VERSION (\S+)", cmake, re.MULTILINE)
+    assert found, "no project VERSION in CMakeLists.txt"
+    return found.group(1)
 
 
 def listing(directory):

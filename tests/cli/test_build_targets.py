@@ -1,4 +1,4 @@
-"""make run builds the program alone and make install the two programs it installs: no test,
+"""make run builds the program alone and make install (and install-strip) the two programs it installs: no test,
 tool or benchmark. What each target's builds would compile and link is read from a dry run on a
 build tree configured afresh, as a fresh clone has it."""
 
@@ -30,7 +30,8 @@ def test_run_and_install_build_only_their_programs(p):
     build = p.scratch() / "fresh"
     run(["cmake", "-G", "Unix Makefiles", "-S", str(source), "-B", str(build)])
     for target, built in (("run", {"tollix_core", "tollix"}),
-                          ("install", {"tollix_core", "tollix", "tollix-report"})):
+                          ("install", {"tollix_core", "tollix", "tollix-report"}),
+                          ("install-strip", {"tollix_core", "tollix", "tollix-report"})):
         steps = run(["make", "-n", "-C", str(source), "BUILD=" + str(build), "PREFIX=" + str(build / "prefix"),
                      target]).splitlines()
         builds = [shlex.split(step) for step in steps if step.startswith("cmake --build")]

@@ -1,6 +1,7 @@
-"""make install into scratch prefixes, staged or not, then make uninstall: both programs stripped,
-their man pages and completions in place, and afterwards exactly what was there before, with
-nothing outside DESTDIR ever touched."""
+"""make install and make install-strip into scratch prefixes, staged or not, then make uninstall,
+also without the build tree: both programs unstripped or stripped, their man pages and
+completions in place, and afterwards exactly what was there before, with nothing outside DESTDIR
+ever touched."""
 
 import os
 import pathlib
@@ -9,11 +10,12 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cli_harness import run_tests  # noqa: E402
+from cli_harness import project_version, run_tests  # noqa: E402
 
 INSTALLED = ["bin/tollix", "bin/tollix-report", "share/bash-completion/completions/tollix",
              "share/bash-completion/completions/tollix-report", "share/man/man1/tollix-report.1",
-             "share/man/man1/tollix.1", "share/zsh/site-functions/_tollix", "share/zsh/site-functions/_tollix-report"]
+             "share/man/man1/tollix.1", "share/tollix/installed", "share/zsh/site-functions/_tollix",
+             "share/zsh/site-functions/_tollix-report"]
 
 
 def tree(root):
@@ -27,9 +29,9 @@ def files(root):
     return [name for name, _ in tree(root) if not name.endswith("/")]
 
 
-def make(p, target, prefix, destdir=None, ok=True):
+def make(p, target, prefix, destdir=None, ok=True, build=None):
     source = p.fixture.parents[2]
-    build = pathlib.Path(p.tollix).parent
+    build = build or pathlib.Path(p.tollix).parent
     # A make of its own: not the settings or the job slots of the make that runs the tests.
     env = {k: v for k, v in os.environ.items()
            if k not in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL", "MAKEFILES", "DESTDIR", "PREFIX")}
@@ -50,22 +52,29 @@ def have_make():
     return True
 
 
+def symbols(program):
+    """Whether the program keeps its symbol table; None without readelf."""
+    if not shutil.which("readelf"):
+        return None
+    sections = subprocess.run(["readelf", "-S", str(program)], stdout=subprocess.PIPE)
+    return b".symtab" in sections.stdout
+
+
 def test_install_then_uninstall(p):
     if not have_make():
         return
-    empty = p.scratch()
-    make(p, "install", empty)
-    assert files(empty) == INSTALLED, tree(empty)
-    for program in ("tollix", "tollix-report"):
-        if shutil.which("readelf"):
-            sections = subprocess.run(["readelf", "-S", str(empty / "bin" / program)], stdout=subprocess.PIPE)
-            assert b".symtab" not in sections.stdout, program + " is stripped"
-    version = subprocess.run([str(empty / "bin" / "tollix-report"), "--version"], stdout=subprocess.PIPE)
-    assert version.stdout == b"tollix-report 1.0\n"
-    make(p, "install", empty)  # again over the first: one uninstall still removes it all
-    make(p, "uninstall", empty)
-    assert tree(empty) == [], tree(empty)
-    make(p, "uninstall", empty, ok=False)  # nothing is recorded for it any more
+    for target, stripped in (("install", False), ("install-strip", True)):
+        empty = p.scratch()
+        make(p, target, empty)
+        assert files(empty) == INSTALLED, tree(empty)
+        for program in ("tollix", "tollix-report"):
+            assert symbols(empty / "bin" / program) in (None, not stripped), (target, program)
+        version = subprocess.run([str(empty / "bin" / "tollix-report"), "--version"], stdout=subprocess.PIPE)
+        assert version.stdout == ("tollix-report %s\n" % project_version(p)).encode()
+        make(p, target, empty)  # again over the first: one uninstall still removes it all
+        make(p, "uninstall", empty)
+        assert tree(empty) == [], tree(empty)
+        make(p, "uninstall", empty, ok=False)  # nothing is recorded for it any more
 
     # A prefix that already holds the man directory and a file of its own keeps both.
     lived_in = p.scratch({"README": "mine"})
@@ -74,6 +83,26 @@ def test_install_then_uninstall(p):
     make(p, "install", lived_in)
     make(p, "uninstall", lived_in)
     assert tree(lived_in) == before, tree(lived_in)
+
+
+def test_uninstall_without_the_build_tree(p):
+    """A fresh clone, or `rm -rf build`: the record under the prefix is all uninstall needs."""
+    if not have_make():
+        return
+    lived_in = p.scratch({"README": "mine"})
+    (lived_in / "share" / "man").mkdir(parents=True)
+    before = tree(lived_in)
+    stage = p.scratch()
+    make(p, "install", lived_in)
+    make(p, "install-strip", "/usr", destdir=stage)
+    gone = p.scratch() / "build"  # no build tree there
+    make(p, "uninstall", lived_in, build=gone)
+    assert tree(lived_in) == before, tree(lived_in)
+    assert files(stage / "usr") == INSTALLED, "the other install is still there"
+    make(p, "uninstall", "/usr", destdir=stage, build=gone)
+    assert tree(stage) == [], tree(stage)
+    said = make(p, "uninstall", lived_in, build=gone, ok=False)
+    assert "nothing was installed into " + str(lived_in) in said, said
 
 
 def test_staged_install_never_touches_the_live_prefix(p):

@@ -14,7 +14,7 @@ import sys
 import termios
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cli_harness import listing, run_tests  # noqa: E402
+from cli_harness import listing, project_version, run_tests  # noqa: E402
 
 HEADER = ["name", "class1_minutes", "class1_dollars", "class2_minutes", "class2_dollars", "total_minutes",
           "total_dollars"]
@@ -70,7 +70,7 @@ def test_command_line_table(p):
             assert lines[1] == "Try 'tollix-report --help' for more information.", (args, result)
         elif where == "out":
             assert result.err == "" and result.out, (args, result)
-    assert p.run(["--version"], empty).out == b"tollix-report 1.0\n"
+    assert p.run(["--version"], empty).out == ("tollix-report %s\n" % project_version(p)).encode()
     assert b"forums [--from=DAY] [--to=DAY]" in p.run(["--help"], empty).out
     assert listing(empty) == {}, "no file is made"
 

@@ -5,7 +5,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cli_harness import listing, run_tests  # noqa: E402
+from cli_harness import listing, project_version, run_tests  # noqa: E402
 
 
 # A wrong command line: the fault in one line, then where the help is, and nothing else.
@@ -19,7 +19,7 @@ def test_command_line_table(p):
         # arguments, status, a text of standard output, a text of standard error
         (["--help"], 0, "usage: tollix [-C DIR | --directory=DIR]", None),
         (["-h"], 0, "--directory=DIR", None),
-        (["--version"], 0, "tollix 1.0\n", None),
+        (["--version"], 0, "tollix %s\n" % project_version(p), None),
         (["--bogus"], 2, None, TRY),
         (["-x"], 2, None, TRY),
         (["-C"], 2, None, TRY),
