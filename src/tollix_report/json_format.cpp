@@ -1,7 +1,6 @@
 // The JSON format of a built report and of the record listing, for scripts.
 #include <cstdio>
 
-#include "base/calendar.h"
 #include "tollix_report/record_values.h"
 #include "tollix_report/report_formats.h"
 #include "tollix_report/report_values.h"
@@ -65,18 +64,12 @@ std::string IsoDay(const DayText& day) {
   return text;
 }
 
-// A period's side: the calendar day as "1994-03-05", or null for the period of no day that open
-// sides give without a record of a calendar day.
-std::string DayValue(const DayText& day) {
-  return CalendarDay(std::string_view(day.data(), day.size())) ? JsonString(IsoDay(day)) : "null";
-}
-
 std::string PeriodObject(const Report& report) {
   const ReportRequest& request = report.request;
   std::string period = "{\"kind\": ";
   switch (request.kind) {
     case ReportKind::ForumsForPeriod:
-      period += "\"period\", \"from\": " + DayValue(request.from) + ", \"to\": " + DayValue(request.to);
+      period += "\"period\", \"from\": " + JsonString(IsoDay(request.from)) + ", \"to\": " + JsonString(IsoDay(request.to));
       break;
     case ReportKind::ForumsForDay:
       period += "\"day\", \"month\": " + std::to_string(request.month) + ", \"day\": " + std::to_string(request.day);

@@ -94,6 +94,34 @@ TEST(RecordListing, SumsToTheReportOnGeneratedLogs) {
   }
 }
 
+// A record of no calendar day counts in no period tollix-report adds, and settles no open side,
+// so the JSON's days are days of the calendar; TOLLIX's own reports count it as TOLLIX does.
+TEST(Records, NoCalendarDayCountsInNoPeriodOrCycle) {
+  testkit::ScratchDirectory directory;
+  testkit::WriteFile("AUTOSIG.MAR", "03-15-1994,2400,T14:05:33,READ,1.0,CHESSCLB\r\n"
+                                    "03-32-1994,2400,T14:05:33,READ,2.0,CHESSCLB\r\n"
+                                    "02-30-1994,2400,T14:05:33,READ,4.0,CHESSCLB\r\n");
+  const auto total = [](std::vector<std::string> words) {
+    words.insert(words.begin(), {"-f", "csv"});
+    const std::string csv = testkit::ReportOutput(words);
+    const size_t at = csv.find("\nTotal,") + 7;
+    return csv.substr(at, csv.find(',', at) - at);
+  };
+  EXPECT_EQ(total({"forums", "--from=1994-02-01"}), "1.0");
+  EXPECT_EQ(total({"forums", "--to=1994-12-31"}), "1.0");
+  EXPECT_EQ(total({"forums", "mar", "--cycle-day=10"}), "1.0");
+  EXPECT_EQ(total({"months", "--cycle-day=10"}), "7.0") << "in the totals line alone";
+  EXPECT_EQ(testkit::ReportOutput({"-f", "csv", "months", "--cycle-day=10"}).find("\nFEB,"), std::string::npos);
+  // TOLLIX's own reports: the year, the month (by its digits) and the months.
+  EXPECT_EQ(total({"forums"}), "7.0");
+  EXPECT_EQ(total({"forums", "mar"}), "3.0");
+  EXPECT_EQ(total({"forums", "feb", "30"}), "4.0");
+  EXPECT_EQ(total({"months"}), "7.0");
+  const std::string json = testkit::ReportOutput({"-f", "json", "records", "--from=1994-01-01"});
+  EXPECT_NE(json.find("\"from\": \"1994-01-01\", \"to\": \"1994-03-15\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"count\": 1,"), std::string::npos) << json;
+}
+
 TEST(RecordValues, FieldsAsTheFormatsWriteThem) {
   UsageRecord record = testkit::MakeRecord({"CAF\x90", "19940315", -27136, 123, "140533"});
   const struct {
