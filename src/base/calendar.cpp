@@ -4,14 +4,6 @@
 
 namespace tollix {
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month];
-}
-
 std::optional<CivilDate> CalendarDay(std::string_view text) {
   if (text.size() < 8) return std::nullopt;
   int digits[8];

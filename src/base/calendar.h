@@ -18,9 +18,13 @@ struct CivilDate {
 };
 
 // Gregorian: every fourth year, but not a hundredth unless it is a four-hundredth.
-bool IsLeapYear(int year);
-// 28 to 31 for months 1-12; 0 for any other month.
-int DaysInMonth(int year, int month);
+constexpr bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+// 28 to 31 for months 1-12; 0 for any other month. Inline: the reports ask it of dates in bulk.
+constexpr int DaysInMonth(int year, int month) {
+  constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month];
+}
 
 // An eight-digit text "YYYYMMDD" whose month is 01-12 and whose day is within that month; any
 // other text (fewer than eight bytes, a non-digit, month 00 or 13, February 30) is no day.

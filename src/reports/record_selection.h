@@ -28,19 +28,31 @@ inline bool IsDigitDate(const DayText& date) {
 }
 inline int DigitPair(const DayText& date, size_t at) { return (date[at] - '0') * 10 + (date[at + 1] - '0'); }
 
-// Of a date of eight digits whose month is 01 to 12: whether its day is within that month. Days
-// 01 to 28 are in every month; only the others take the calendar.
-inline bool DayInMonth(const DayText& date) {
-  const char tens = date[kMonthAt + 2], ones = date[kMonthAt + 3];
-  if ((tens == '0' && ones != '0') || tens == '1' || (tens == '2' && ones <= '8')) return true;
-  return CalendarDay(std::string_view(date.data(), date.size())).has_value();
+// The month digits of a date, "01" and "12", and its day digits "01" and "28", as two bytes of
+// one number, the first the higher (as KeyWord gives them): between two such numbers lie only
+// those digits' pairs.
+inline constexpr uint32_t kFirstMonthDigits = 0x3031, kLastMonthDigits = 0x3132;
+inline constexpr uint32_t kFirstDayDigits = 0x3031, kTwentyEighthDigits = 0x3238;
+
+// The calendar's answer for a day that not every month has (00, and 29 on), out of line so that
+// the loops that ask DayInMonth stay small.
+[[gnu::noinline]] inline bool LateDayInMonth(const DayText& date) {
+  const int day = DigitPair(date, kMonthAt + 2);
+  return day >= 1 && day <= DaysInMonth(DigitPair(date, 0) * 100 + DigitPair(date, 2), DigitPair(date, kMonthAt));
+}
+
+// Of a date of eight digits whose month is 01 to 12, with its month and day digits as KeyWord
+// gives them: whether its day is within that month. Days 01 to 28 are in every month, in one
+// compare; only the others take the calendar.
+inline bool DayInMonth(const DayText& date, uint32_t monthDay) {
+  return (monthDay & 0xFFFF) - kFirstDayDigits <= kTwentyEighthDigits - kFirstDayDigits || LateDayInMonth(date);
 }
 
 // A date text that names a day of the calendar: eight digits, a month 01 to 12 and a day within it.
 inline bool IsCalendarDate(const DayText& date) {
   if (!IsDigitDate(date)) return false;
-  const int month = DigitPair(date, kMonthAt);
-  return month >= 1 && month <= kMonthCount && DayInMonth(date);
+  const auto monthDay = static_cast<uint32_t>(KeyWord(date));
+  return (monthDay >> 16) - kFirstMonthDigits <= kLastMonthDigits - kFirstMonthDigits && DayInMonth(date, monthDay);
 }
 
 // Two digits with a leading zero, "01" to "99", as the date texts hold months and days.
@@ -77,35 +89,47 @@ class CycleKey {
 
   explicit CycleKey(int cycleDay) : dayKey_(Digits(cycleDay)) {}
   uint32_t operator()(const UsageRecord& record) const {
+    const uint32_t key = DigitKey(record);
+    return key != kNoCycle && selection::DayInMonth(record.dateText, MonthDay(record)) ? key : kNoCycle;
+  }
+  // The key of a date of eight digits with a month from 01 to 12, whatever its day: the key of
+  // its cycle when the date is a calendar day. For a caller that tests the day only where the
+  // key is of interest.
+  uint32_t DigitKey(const UsageRecord& record) const {
     uint64_t word;
     std::memcpy(&word, record.dateText.data(), sizeof word);
-    // The month and day digits: the last four bytes of the date, the first the higher.
-    const auto monthDay = static_cast<uint32_t>(KeyWord(record.dateText));
-    const bool cycled = DigitFlaws(word) == 0 && (monthDay >> 16) - kFirstMonth <= kLastMonth - kFirstMonth &&
-                        selection::DayInMonth(record.dateText);
+    const uint32_t monthDay = MonthDay(record);
+    const bool cycled = DigitFlaws(word) == 0 && (monthDay >> 16) - kFirstMonth <= kLastMonth - kFirstMonth;
     return cycled ? (monthDay - dayKey_) >> 16 : kNoCycle;
   }
+  // The month and day digits: the last four bytes of the date, the first the higher.
+  static uint32_t MonthDay(const UsageRecord& record) { return static_cast<uint32_t>(KeyWord(record.dateText)); }
   // The key of the days of `month` from the cycle day on (later) or before it.
   uint32_t Of(int month, bool later) const { return ((Digits(month) << 16 | (later ? dayKey_ : 0)) - dayKey_) >> 16; }
 
   // Whether a record's key is `key`, by a test cheaper than the key: a key of a cycle follows the
   // month and day digits in their order, so that its dates are the calendar days whose month and
-  // day digits lie in one span.
+  // day digits lie in one span. Its later days are of the span's first month, so a day from 01
+  // to that month's last (the 28th for February) is one without asking the calendar.
   class Same {
    public:
     bool operator()(const UsageRecord& record) const {
+      using namespace selection;
       uint64_t word;
       std::memcpy(&word, record.dateText.data(), sizeof word);
-      const auto monthDay = static_cast<uint32_t>(KeyWord(record.dateText));
+      const uint32_t monthDay = MonthDay(record);
       const bool digits = DigitFlaws(word) == 0;
-      if (none_) return !(digits && monthDay - kMonthsFrom <= kMonthsTo - kMonthsFrom && selection::DayInMonth(record.dateText));
-      return digits && monthDay - from_ <= span_ && selection::DayInMonth(record.dateText);
+      if (none_) return !(digits && monthDay - kMonthsFrom <= kMonthsTo - kMonthsFrom && DayInMonth(record.dateText, monthDay));
+      if (!digits || monthDay - from_ > span_) return false;
+      if ((monthDay & 0xFFFF) - kFirstDayDigits <= lastDay_ - kFirstDayDigits) [[likely]] return true;
+      return DayInMonth(record.dateText, monthDay);
     }
 
    private:
     friend class CycleKey;
     bool none_ = true;
     uint32_t from_ = 0, span_ = 0;
+    uint32_t lastDay_ = selection::kTwentyEighthDigits;  // the digits of the first month's last day in every year
   };
   Same SameAs(uint32_t key) const {
     Same same;
@@ -116,14 +140,19 @@ class CycleKey {
     same.none_ = false;
     same.from_ = from;
     same.span_ = to - from;
+    // A key of its own (early January, early October) holds days before the cycle day alone.
+    const int firstMonth = static_cast<int>(((from >> 24) - '0') * 10 + ((from >> 16 & 0xFF) - '0'));
+    same.lastDay_ = Digits(std::max(kEveryMonthsDays, DaysInMonth(kNoLeapYear, firstMonth)));
     return same;
   }
 
  private:
-  static constexpr uint32_t kFirstMonth = 0x3031, kLastMonth = 0x3132;  // "01" and "12"
+  static constexpr uint32_t kFirstMonth = selection::kFirstMonthDigits, kLastMonth = selection::kLastMonthDigits;
   // The month and day digits of the first and last days of those months, and every two digits
   // between.
   static constexpr uint32_t kMonthsFrom = kFirstMonth << 16, kMonthsTo = kLastMonth << 16 | 0xFFFF;
+  static constexpr int kNoLeapYear = 2001;  // February's last day in every year is its 28th
+  static constexpr int kEveryMonthsDays = 28;
   // Two digits' bytes as one number, the first the higher: they compare as the numbers do.
   static uint32_t Digits(int value) {
     return (static_cast<uint32_t>('0' + value / 10 % 10) << 8) | static_cast<uint32_t>('0' + value % 10);
@@ -137,8 +166,8 @@ struct TakeCycle {
   TakeCycle(int month, int cycleDay)
       : key(cycleDay), later(key.Of(month, true)), earlier(key.Of(month % selection::kMonthCount + 1, false)) {}
   bool operator()(const UsageRecord& record) const {
-    const uint32_t k = key(record);
-    return k == later || k == earlier;
+    const uint32_t k = key.DigitKey(record);
+    return (k == later || k == earlier) && selection::DayInMonth(record.dateText, CycleKey::MonthDay(record));
   }
   CycleKey key;
   uint32_t later, earlier;
