@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
+#include "platform/io.h"
 #include "report_rig.h"
 
 namespace tollix {
@@ -36,9 +36,9 @@ RunOutput RunOn(const Logs& logs, std::vector<std::string> words) {
   rig.system.freeMemory = logs.freeMemory;
   const ParsedCommandLine parsed = testkit::Parse(std::move(words));
   EXPECT_EQ(parsed.problem, "");
-  InjectOpenFailure(logs.openFailure);
+  if (logs.openFailure != 0) InjectStepError(FileStep::Open, logs.openFailure);
   const LoadOutcome outcome = LoadForReport(rig.state);
-  InjectOpenFailure(0);
+  ClearStepFaults();
   return RunReportCommand(rig.state, outcome, parsed.request, {});
 }
 
