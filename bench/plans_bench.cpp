@@ -63,7 +63,7 @@ void BM_ReadTwentyPlans(benchmark::State& state) {
 void BM_PlanSessions(benchmark::State& state) {
   const UsageStore& store = LoadedRig().state.ingest.store;
   for (auto _ : state) {
-    const PlanSessions sessions = SessionsOf(store, std::nullopt);
+    const PlanSessions sessions = SessionsOf(HeldRecords(store), std::nullopt);
     benchmark::DoNotOptimize(sessions.sessions.size());
   }
   state.SetItemsProcessed(state.iterations() * store.count);
@@ -71,7 +71,7 @@ void BM_PlanSessions(benchmark::State& state) {
 
 // One plan's walk of the sessions.
 void BM_PricePlan(benchmark::State& state) {
-  const PlanSessions sessions = SessionsOf(LoadedRig().state.ingest.store, std::nullopt);
+  const PlanSessions sessions = SessionsOf(HeldRecords(LoadedRig().state.ingest.store), std::nullopt);
   const Plan& plan = Plans()[static_cast<size_t>(state.range(0))];
   for (auto _ : state) {
     const PlanLine line = PricePlan(sessions, plan, false);
@@ -83,9 +83,9 @@ void BM_PricePlan(benchmark::State& state) {
 // The setup's own line, priced as the reports price it.
 void BM_PriceSetupLine(benchmark::State& state) {
   BenchRig& rig = LoadedRig();
-  const PlanSessions sessions = SessionsOf(rig.state.ingest.store, std::nullopt);
+  const PlanSessions sessions = SessionsOf(HeldRecords(rig.state.ingest.store), std::nullopt);
   for (auto _ : state) {
-    const PlanLine line = PriceSetupLine(rig.state.ingest.store, rig.state.setup, sessions, false);
+    const PlanLine line = PriceSetupLine(HeldRecords(rig.state.ingest.store), rig.state.setup, sessions, false);
     benchmark::DoNotOptimize(line.cents);
   }
   state.SetItemsProcessed(state.iterations() * rig.state.ingest.store.count);
@@ -96,7 +96,7 @@ void BM_ComparePlans(benchmark::State& state) {
   BenchRig& rig = LoadedRig();
   const bool byCycle = state.range(0) != 0;
   for (auto _ : state) {
-    const PlanComparison comparison = ComparePlans(rig.state.ingest.store, rig.state.setup, Plans(), std::nullopt, byCycle);
+    const PlanComparison comparison = ComparePlans(HeldRecords(rig.state.ingest.store), rig.state.setup, Plans(), std::nullopt, byCycle);
     benchmark::DoNotOptimize(comparison.lines.front().cents);
   }
   state.SetItemsProcessed(state.iterations() * rig.state.ingest.store.count * 21);
@@ -124,7 +124,7 @@ void BM_LoadThen(benchmark::State& state, bool plans) {
     if (plans) {
       const PlansReading read = ReadPlansFile("plans.toml");
       const PlanComparison comparison =
-          ComparePlans(rig->state.ingest.store, rig->state.setup, read.plans, std::nullopt, false);
+          ComparePlans(HeldRecords(rig->state.ingest.store), rig->state.setup, read.plans, std::nullopt, false);
       benchmark::DoNotOptimize(comparison.lines.front().cents);
     } else {
       const Report report = BuildForumsByYear(SourcesOf(rig->state));

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<DayPeriod> periods[] = {std::nullopt, DayPeriod{{1994, 1, 10}, {1995, 3, 1}}};
   SetupState setup;
   for (const auto& period : periods) {
-    const PlanComparison comparison = ComparePlans(Store(), setup, read.plans, period, true);
+    const PlanComparison comparison = ComparePlans(HeldRecords(Store()), setup, read.plans, period, true);
     TOLLIX_FUZZ_CHECK(comparison.lines.size() == read.plans.size() + 1);
     for (const PlanLine& line : comparison.lines) {
       TOLLIX_FUZZ_CHECK(line.cents >= 0 && line.differenceCents >= 0);

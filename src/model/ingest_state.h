@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -90,6 +91,14 @@ struct UsageStore {
     return records.empty() ? 0 : (held < records.size() ? held : records.size() - 1);
   }
 };
+
+// Records in the store's order, as the reports read them: records 1 to count of a store, or any
+// other array of records (tollix-report's union of several directories).
+using RecordView = std::span<const UsageRecord>;
+inline RecordView HeldRecords(const UsageStore& store) {
+  const size_t held = store.RecordsHeld();
+  return held > 0 ? RecordView(&store.records[1], held) : RecordView();
+}
 
 inline constexpr int kForumCapacity = 100;
 

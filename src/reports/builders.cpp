@@ -31,16 +31,12 @@ Report BlankReport(const ReportSources& sources, const ReportRequest& request) {
   return report;
 }
 
-// Records 1 to count as one range, which the walks hold as their own two pointers.
+// The records as one range, which the walks hold as their own two pointers.
 struct RecordRange {
   const UsageRecord* first;
   const UsageRecord* last;
 };
-RecordRange StoredRecords(const UsageStore& store) {
-  const size_t count = store.RecordsHeld();
-  const UsageRecord* const first = count > 0 ? &store.records[1] : nullptr;
-  return {first, first + count};
-}
+RecordRange StoredRecords(RecordView records) { return {records.data(), records.data() + records.size()}; }
 
 // A name that differs from the first record's, so that the first record starts a run. Adding
 // the empty run before it adds nothing.
@@ -51,7 +47,7 @@ uint64_t NameBefore(const RecordRange& records) { return records.first == record
 // names; a record out of that order only starts another run.
 template <typename Take>
 void AddForumRecords(const ReportSources& sources, ReportLines& lines, Take take) {
-  const RecordRange records = StoredRecords(sources.store);
+  const RecordRange records = StoredRecords(sources.records);
   uint64_t runName = NameBefore(records);
   int line = 1;
   ForumPrices prices;
@@ -84,7 +80,7 @@ Report ForumReport(const ReportSources& sources, const ReportRequest& request) {
 // One test a record ends a run, and the line is found once a run.
 template <typename KeyOf, typename LineOf>
 void AddMonthRecords(const ReportSources& sources, ReportLines& lines, KeyOf keyOf, LineOf lineOf) {
-  const RecordRange records = StoredRecords(sources.store);
+  const RecordRange records = StoredRecords(sources.records);
   uint64_t pricedName = NameBefore(records);
   ForumPrices prices;
   for (const UsageRecord* at = records.first; at != records.last;) {
@@ -122,10 +118,10 @@ struct MonthKey {
 };
 
 // The earliest and the latest calendar day among the store's date texts; false when there is none.
-bool DatedRange(const UsageStore& store, DayText& earliest, DayText& latest) {
+bool DatedRange(RecordView records, DayText& earliest, DayText& latest) {
   bool any = false;
-  for (size_t r = 1; r <= store.RecordsHeld(); ++r) {
-    const DayText& date = store.records[r].dateText;
+  for (const UsageRecord& record : records) {
+    const DayText& date = record.dateText;
     if (!selection::IsCalendarDate(date)) continue;
     if (!any || date < earliest) earliest = date;
     if (!any || latest < date) latest = date;
@@ -157,7 +153,7 @@ ReportRequest SettledRequest(const ReportSources& sources, const ReportRequest& 
     return settled;
   }
   DayText earliest{}, latest{};
-  const bool dated = DatedRange(sources.store, earliest, latest);
+  const bool dated = DatedRange(sources.records, earliest, latest);
   // An open side reaches the first or the last record, but never past the other side: a period
   // without records then runs from that side's day to itself.
   if (IsOpenDay(request.from)) {

@@ -14,13 +14,13 @@ namespace tollix {
 
 // What every report is built from. Building reads it and writes nothing.
 struct ReportSources {
-  const UsageStore& store;
+  RecordView records;
   const ForumTable& forums;
   const SetupState& setup;
   const std::array<std::string, 13>& monthNames;  // index 1 to 12
 };
 inline ReportSources SourcesOf(const IngestState& ingest, const SetupState& setup, const ShellTexts& texts) {
-  return {ingest.store, ingest.forums, setup, texts.monthNames};
+  return {HeldRecords(ingest.store), ingest.forums, setup, texts.monthNames};
 }
 // The sources in a state that holds the members of those names: the program's state, and
 // tollix-report's run.

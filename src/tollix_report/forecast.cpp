@@ -30,8 +30,7 @@ void SumSoFar(const ReportSources& sources, const CivilDate& first, const CivilD
     run.AddTo(lines, line, prices);
     if (runDay >= 0) perDay[static_cast<size_t>(runDay)] += lines[0].totalCost - before;
   };
-  for (size_t r = 1; r <= sources.store.RecordsHeld(); ++r) {
-    UsageRecord record = sources.store.records[r];  // a copy: pricing leaves negative minutes as 0 in it
+  for (UsageRecord record : sources.records) {  // a copy: pricing leaves negative minutes as 0 in it
     const std::optional<CivilDate> date = CalendarDay(std::string_view(record.dateText.data(), record.dateText.size()));
     if (!date || *date < first || today < *date) continue;
     const int64_t day = DayNumber(*date) - firstDay;

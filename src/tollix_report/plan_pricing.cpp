@@ -292,10 +292,10 @@ DayText DayTextOf(const CivilDate& date) {
   return text;
 }
 
-PlanSessions SessionsOf(const UsageStore& store, const std::optional<DayPeriod>& period) {
+PlanSessions SessionsOf(RecordView records, const std::optional<DayPeriod>& period) {
   PlanSessions made;
   made.period = period;
-  const size_t held = store.RecordsHeld();
+  const size_t held = records.size();
   // For the records of no calendar day: whether their date text of eight digits lies between the
   // period's days, where the period would have taken it were it a day.
   const DayText periodFrom = period ? DayTextOf(period->first) : DayText{};
@@ -313,8 +313,7 @@ PlanSessions SessionsOf(const UsageStore& store, const std::optional<DayPeriod>&
   uint64_t lastName = 0;
   DayNumbers dayNumbers;
   const int64_t firstDay = period ? DayNumber(period->first) : 0, lastDay = period ? DayNumber(period->last) : 0;
-  for (size_t r = 1; r <= held; ++r) {
-    const UsageRecord& record = store.records[r];
+  for (const UsageRecord& record : records) {
     const std::optional<int32_t> day = dayNumbers.Of(record.dateText);
     if (!day) {
       if (!period || periodTexts(record)) ++made.recordsOfNoDay;
@@ -394,7 +393,7 @@ PlanLine PricePlan(const PlanSessions& sessions, const Plan& plan, bool byCycle)
   return line;
 }
 
-PlanLine PriceSetupLine(const UsageStore& store, const SetupState& setup, const PlanSessions& sessions, bool byCycle) {
+PlanLine PriceSetupLine(RecordView records, const SetupState& setup, const PlanSessions& sessions, bool byCycle) {
   constexpr int kCalendarMonth = 1;
   PlanLine line;
   line.name = kSetupPlanName;
@@ -425,9 +424,7 @@ PlanLine PriceSetupLine(const UsageStore& store, const SetupState& setup, const 
   // The pricing reads a record's baud and minutes, and leaves negative minutes as 0: it gets
   // them in a record of its own, so that the store stays as it is.
   UsageRecord priced{};
-  const size_t held = store.RecordsHeld();
-  for (size_t r = 1; r <= held; ++r) {
-    const UsageRecord& record = store.records[r];
+  for (const UsageRecord& record : records) {
     const std::optional<int32_t> day = dayNumbers.Of(record.dateText);
     if (!day || (period && (*day < firstDay || *day > lastDay))) continue;
     const int64_t cycle = byCycle ? dayNumbers.MonthOfLast() - cycles.firstIndex : 0;
@@ -454,13 +451,13 @@ void RankPlanLines(std::vector<PlanLine>& lines) {
   for (PlanLine& line : lines) line.differenceCents = line.cents - lines.front().cents;
 }
 
-PlanComparison ComparePlans(const UsageStore& store, const SetupState& setup, const std::vector<Plan>& plans,
+PlanComparison ComparePlans(RecordView records, const SetupState& setup, const std::vector<Plan>& plans,
                             const std::optional<DayPeriod>& period, bool byCycle) {
-  const PlanSessions sessions = SessionsOf(store, period);
+  const PlanSessions sessions = SessionsOf(records, period);
   PlanComparison comparison;
   comparison.recordsOfNoDay = sessions.recordsOfNoDay;
   comparison.lines.reserve(plans.size() + 1);
-  comparison.lines.push_back(PriceSetupLine(store, setup, sessions, byCycle));
+  comparison.lines.push_back(PriceSetupLine(records, setup, sessions, byCycle));
   for (const Plan& plan : plans) comparison.lines.push_back(PricePlan(sessions, plan, byCycle));
   RankPlanLines(comparison.lines);
   return comparison;

@@ -46,7 +46,7 @@ struct PlanSessions {
   int64_t recordsOfNoDay = 0;
 };
 
-PlanSessions SessionsOf(const UsageStore& store, const std::optional<DayPeriod>& period);
+PlanSessions SessionsOf(RecordView records, const std::optional<DayPeriod>& period);
 
 // One billing cycle of a line: every cycle of the span, those without a session too.
 struct PlanCycle {
@@ -81,7 +81,7 @@ PlanLine PricePlan(const PlanSessions& sessions, const Plan& plan, bool byCycle)
 // two classes, its free forums, the price of a tenth), no fee, calendar months as its cycles.
 // Its cents equal the forums report's total of the same period when every record is of a
 // calendar day. Negative minutes are counted as 0 without changing the store.
-PlanLine PriceSetupLine(const UsageStore& store, const SetupState& setup, const PlanSessions& sessions, bool byCycle);
+PlanLine PriceSetupLine(RecordView records, const SetupState& setup, const PlanSessions& sessions, bool byCycle);
 
 // Cheapest first, equal cents by name (byte order); each line's difference to the first.
 void RankPlanLines(std::vector<PlanLine>& lines);
@@ -93,7 +93,7 @@ struct PlanComparison {
 
 // Every plan and the setup over the records of the period (every record of a calendar day
 // without one).
-PlanComparison ComparePlans(const UsageStore& store, const SetupState& setup, const std::vector<Plan>& plans,
+PlanComparison ComparePlans(RecordView records, const SetupState& setup, const std::vector<Plan>& plans,
                             const std::optional<DayPeriod>& period, bool byCycle);
 
 // The date text of a day, "YYYYMMDD", as the records hold dates.

@@ -43,7 +43,7 @@ struct ForecastRig {
     forums.count = 3;
     monthNames = {"", "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   }
-  ReportSources Sources() { return {store, forums, setup, monthNames}; }
+  ReportSources Sources() { return {HeldRecords(store), forums, setup, monthNames}; }
 
   UsageStore store;
   ForumTable forums;

@@ -105,7 +105,7 @@ TEST(PricePlan, HandWorkedCases) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const UsageStore store = StoreOf(c.records);
-    const PlanLine line = PricePlan(SessionsOf(store, c.period), c.plan, false);
+    const PlanLine line = PricePlan(SessionsOf(HeldRecords(store), c.period), c.plan, false);
     EXPECT_EQ(line.name, "P");
     EXPECT_EQ(line.cycles, c.cycles);
     EXPECT_EQ(line.billedTenths, c.billedTenths);
@@ -120,7 +120,7 @@ TEST(PricePlan, EachCycleOfTheSpanWithItsFiguresAndFee) {
   const Plan plan{.name = "P", .feeCents = 500, .includedTenths = 100, .cycleDay = 15, .rates = {Other(kSixDollars)}};
   const UsageStore store = StoreOf(
       {{"A", "19940314", 2400, 100}, {"A", "19940315", 2400, 100}, {"A", "19940414", 2400, 100}, {"A", "19940415", 2400, 100}});
-  const PlanLine line = PricePlan(SessionsOf(store, DayPeriod{Day(1994, 2, 20), Day(1994, 6, 30)}), plan, true);
+  const PlanLine line = PricePlan(SessionsOf(HeldRecords(store), DayPeriod{Day(1994, 2, 20), Day(1994, 6, 30)}), plan, true);
   const struct {
     CivilDate first, last;
     int64_t billedTenths, cost, cents;
@@ -160,7 +160,7 @@ TEST(SessionsOf, RecordsOfNoCalendarDayAreCountedNotPriced) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const PlanSessions sessions = SessionsOf(store, c.period);
+    const PlanSessions sessions = SessionsOf(HeldRecords(store), c.period);
     EXPECT_EQ(sessions.sessions.size(), c.sessions);
     EXPECT_EQ(sessions.recordsOfNoDay, c.ofNoDay);
   }
@@ -176,7 +176,7 @@ TEST(PriceSetupLine, PricesAsTheReportsDo) {
   setup.freeForums[0] = testkit::NameOf("HELPDESK");
   const UsageStore store = StoreOf({{"CHESS", "19940301", 2400, 153}, {"CHESS", "19940302", 9600, 10},
                                     {"CHESS", "19940303", 9600, -7}, {"HELPDESK", "19940401", 2400, 600}});
-  const PlanLine line = PriceSetupLine(store, setup, SessionsOf(store, std::nullopt), true);
+  const PlanLine line = PriceSetupLine(HeldRecords(store), setup, SessionsOf(HeldRecords(store), std::nullopt), true);
   EXPECT_EQ(line.name, "TOLLIX.CNF");
   EXPECT_EQ(line.cycles, 2);  // calendar months: March and April
   EXPECT_EQ(line.feeCents, 0);
@@ -200,10 +200,10 @@ TEST(PriceSetupLine, EqualsTheForumsTotalOfTheSamePeriod) {
   const UsageStore& store = rig.state.ingest.store;
   ASSERT_GT(store.count, 100);
 
-  const PlanSessions all = SessionsOf(store, std::nullopt);
+  const PlanSessions all = SessionsOf(HeldRecords(store), std::nullopt);
   ASSERT_EQ(all.recordsOfNoDay, 0);
   const ReportLine year = BuildForumsByYear(sources).totals();
-  const PlanLine line = PriceSetupLine(store, rig.state.setup, all, true);
+  const PlanLine line = PriceSetupLine(HeldRecords(store), rig.state.setup, all, true);
   EXPECT_EQ(line.cents, CentsOf(year.totalCost));
   EXPECT_EQ(line.billedTenths, year.totalMinutes);
   int64_t cycleCost = 0;
@@ -214,7 +214,7 @@ TEST(PriceSetupLine, EqualsTheForumsTotalOfTheSamePeriod) {
   for (const DayPeriod& period : periods) {
     SCOPED_TRACE(DateDigits(period.first) + " to " + DateDigits(period.last));
     const ReportLine forums = BuildForumsForPeriod(sources, DayTextOf(period.first), DayTextOf(period.last)).totals();
-    const PlanLine periodLine = PriceSetupLine(store, rig.state.setup, SessionsOf(store, period), false);
+    const PlanLine periodLine = PriceSetupLine(HeldRecords(store), rig.state.setup, SessionsOf(HeldRecords(store), period), false);
     EXPECT_GT(forums.totalCost, 0);
     EXPECT_EQ(periodLine.cents, CentsOf(forums.totalCost));
     EXPECT_EQ(periodLine.billedTenths, forums.totalMinutes);
@@ -240,7 +240,7 @@ rates = [{ baud = "other", dollars_an_hour = 0 }]
 )",
                                        "plans.toml");
   ASSERT_EQ(read.error, "");
-  const PlanComparison comparison = ComparePlans(rig.state.ingest.store, rig.state.setup, read.plans, std::nullopt, false);
+  const PlanComparison comparison = ComparePlans(HeldRecords(rig.state.ingest.store), rig.state.setup, read.plans, std::nullopt, false);
   ASSERT_EQ(comparison.lines.size(), 4u);
   const PlanLine& setup = comparison.lines[2];
   EXPECT_EQ(comparison.lines[0].name, "Also nothing");  // equal cents go by name
