@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 #include <sys/ioctl.h>
@@ -16,9 +15,8 @@
 #include "base/escaped_text.h"
 #include "tollix_report/option_values.h"
 #include "tollix_report/output_target.h"
-#include "tollix_report/report_load.h"
 #include "tollix_report/report_options.h"
-#include "tollix_report/report_run.h"
+#include "tollix_report/source_reading.h"
 #include "platform/locale.h"
 #include "platform/output_file.h"
 #include "platform/system.h"
@@ -29,7 +27,6 @@ using namespace tollix;
 
 constexpr int kDone = 0;
 constexpr int kWrongCommandLine = 2;
-constexpr int kSetupUnusable = 3;
 constexpr int kFailed = 4;
 
 // A failed write leaves the stream's error set, which Finish reports.
@@ -44,12 +41,14 @@ int Finish(int status) {
   return status;
 }
 
-// A fault of the command line: the message, then where to read more, and nothing else.
-int WrongCommandLine(const std::string& problem) {
-  std::fprintf(stderr, "tollix-report: %s\nTry 'tollix-report --help' for more information.\n",
-               EscapedText(problem, LocaleIsUtf8()).c_str());
+// A fault of the command line, its message escaped: the message, then where to read more, and
+// nothing else.
+int UsageFault(const std::string& message) {
+  std::fprintf(stderr, "tollix-report: %s\nTry 'tollix-report --help' for more information.\n", message.c_str());
   return kWrongCommandLine;
 }
+
+int WrongCommandLine(const std::string& problem) { return UsageFault(EscapedText(problem, LocaleIsUtf8())); }
 
 // The chart's width: COLUMNS when it is a number, else the terminal's when standard output is
 // one, else 80; never below 40.
@@ -79,28 +78,17 @@ int Run(const ReportCommandLine& request) {
   // -o FILE is taken from the directory the program started in, as the shell completed it.
   const bool toFile = !request.output.empty() && request.output != "-";
   const std::string outputPath = toFile ? PathFromHere(request.output) : std::string();
-  for (const std::string& directory : request.directories) {
-    if (::chdir(directory.c_str()) != 0) {
-      const int error = errno;
-      std::fprintf(stderr, "tollix-report: cannot change to directory %s: %s\n",
-                   EscapedText(directory, LocaleIsUtf8()).c_str(), std::strerror(error));
-      return kFailed;
-    }
-  }
   RealSystem system;
-  const auto run = std::make_unique<ReportRun>(system);
-  if (toFile) {
-    if (const std::string replaced = SourceFileAt(outputPath, ".", *run); !replaced.empty()) {
-      return WrongCommandLine("--output=" + request.output + " would replace " + replaced + " of the directory read");
+  SourcesRead read = ReadSources(system, request, outputPath);
+  if (const int status = read.FaultStatus(); status != 0) {
+    // A wrong command line is said alone, as every other one is; the rest, each as met.
+    for (const SourceFault& fault : read.faults) {
+      if (status == kWrongCommandLine && fault.status == kWrongCommandLine) return UsageFault(fault.message);
+      if (status != kWrongCommandLine) std::fprintf(stderr, "tollix-report: %s\n", fault.message.c_str());
     }
+    return status;
   }
-  const LoadOutcome outcome = LoadForReport(*run);
-  if (!outcome.setupUsable) {
-    std::fprintf(stderr, "tollix-report: the setup file %s cannot be used: %s\n", outcome.setupName.c_str(),
-                 outcome.setupProblem.c_str());
-    return kSetupUnusable;
-  }
-  const RunOutput output = RunReportCommand(*run, outcome, request, LookOfStandardOutput());
+  const RunOutput output = RunOnSources(read, request, LookOfStandardOutput());
   for (const std::string& line : output.errors) std::fprintf(stderr, "tollix-report: %s\n", line.c_str());
   if (!toFile) {
     Write(output.out);

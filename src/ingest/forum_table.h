@@ -10,4 +10,8 @@ namespace tollix {
 // table full tells the notices, and the names after it are left out.
 void BuildForumTable(IngestState& ingest, LoadNotices& notices);
 
+// The same over any records in the store's order (tollix-report's union of several directories);
+// false when a name found the table full.
+bool BuildForumTable(ForumTable& table, RecordView records);
+
 }  // namespace tollix

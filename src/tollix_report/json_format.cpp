@@ -1,6 +1,7 @@
 // The JSON format of a built report and of the record listing, for scripts.
 #include <cstdio>
 
+#include "base/escaped_text.h"
 #include "tollix_report/record_values.h"
 #include "tollix_report/report_formats.h"
 #include "tollix_report/report_values.h"
@@ -157,12 +158,33 @@ void AppendJsonArray(std::string& json, const Items& items, Append append) {
   json += first ? "]" : "\n  ]";
 }
 
+// The directory as typed, for a script to find it again; a name that is not plain UTF-8 text is
+// given as a message escapes it.
+std::string DirectoryText(const std::string& directory) {
+  std::string doubled;
+  for (char c : directory) doubled.append(c == '\\' ? 2 : 1, c);
+  std::string escaped = EscapedText(directory, true);
+  return escaped == doubled ? directory : escaped;
+}
+
+// "sources": with several directories, each one's records, those counted once and its setup.
+std::string SourcesMember(std::span<const ReportSource> sources) {
+  if (sources.empty()) return {};
+  std::string json = ",\n  \"sources\": ";
+  AppendJsonArray(json, sources, [](std::string& out, const ReportSource& source) {
+    out += "{\"directory\": " + JsonString(DirectoryText(source.directory)) +
+           ", \"records\": " + std::to_string(source.records) +
+           ", \"counted_once\": " + std::to_string(source.countedOnce) + ", \"setup\": " + SetupObject(source.setup) + "}";
+  });
+  return json;
+}
+
 }  // namespace
 
 // One object: the report kind, the period, the setup's bauds, rates and free forums, the lines
 // and the totals (the CSV's fields, as numbers), the --limit and the lines over it when it is
-// given, the record count, the store's limit and whether it was reached, and whether the logs
-// were read whole.
+// given, the record count, the store's limit and whether it was reached, each directory when
+// there are several, and whether the logs were read whole.
 std::string JsonReport(const FormatInput& input) {
   const Report& report = input.report;
   const bool byForum = IsForumReport(report.request.kind);
@@ -176,10 +198,11 @@ std::string JsonReport(const FormatInput& input) {
                   [](std::string& out, const ReportLine* line) { out += JsonLine(NameText(line->name), *line); });
   json += ",\n  \"totals\": " + JsonLine(std::string(kTotalsRowName), report.totals());
   if (input.limit != nullptr) json += ",\n  \"limit\": " + LimitObject(*input.limit);
-  json += ",\n  \"records\": " + std::to_string(input.store.RecordsHeld());
-  json += ",\n  \"record_limit\": " + std::to_string(input.store.limit);
+  json += ",\n  \"records\": " + std::to_string(input.recordCount);
+  json += ",\n  \"record_limit\": " + std::to_string(input.recordLimit);
   json += ",\n  \"limit_reached\": ";
   json += input.limitReached ? "true" : "false";
+  json += SourcesMember(input.sources);
   json += CompleteMembers(input.incomplete);
   json += "\n}\n";
   return json;
@@ -196,6 +219,7 @@ std::string JsonRecords(const FormatInput& input) {
   json += ",\n  \"records\": ";
   AppendJsonArray(json, input.records, AppendJsonRecord);
   json += ",\n  \"count\": " + std::to_string(input.records.size());
+  json += SourcesMember(input.sources);
   json += CompleteMembers(input.incomplete);
   json += "\n}\n";
   return json;

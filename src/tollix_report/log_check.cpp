@@ -110,10 +110,11 @@ std::vector<std::string> DirectoryNames() {
 // program never reads. For a log, `ordinaryOnly`: an entry that is no ordinary file is said to
 // be read by nothing.
 void AddNameFindings(const std::vector<std::string>& entries, const std::string& programName,
-                     const std::optional<std::string>& found, bool ordinaryOnly, Staged& findings) {
+                     const std::optional<std::string>& found, bool ordinaryOnly, std::string_view directory,
+                     Staged& findings) {
   for (const std::string& entry : entries) {
     if (!SameNameIgnoringCase(entry, programName)) continue;
-    FileFindings names(entry);
+    FileFindings names(InDirectory(directory, entry));
     struct stat info;
     if (ordinaryOnly && (::stat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode))) {
       names.Add(1, kNotAFile);
@@ -129,8 +130,8 @@ void AddNameFindings(const std::vector<std::string>& entries, const std::string&
 }
 
 // A free forum of TOLLIX.CNF with a letter a to z never matches: the logs' forums are upper case.
-void AddFreeForumFindings(const ReportRun& state, Staged& findings) {
-  FileFindings setup(FindFileName(state.setup.setupFileName));
+void AddFreeForumFindings(const ReportRun& state, std::string_view directory, Staged& findings) {
+  FileFindings setup(InDirectory(directory, FindFileName(state.setup.setupFileName)));
   for (const Name8& forum : state.setup.freeForums) {
     if (std::any_of(forum.begin(), forum.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
       setup.Add(1, kLowerCaseFree, {NameText(forum)});
@@ -198,15 +199,16 @@ void CheckRecordLine(const ReportRun& state, std::string_view text, uint32_t num
 
 // One log, found as the program finds it, line by line as the program reads it; true when the
 // record limit stopped the reading.
-bool CheckMonth(const ReportRun& state, int month, const std::string& found, Seen& seen, Staged& staged,
-                CheckOutcome& outcome) {
-  FileFindings findings(found);
-  FileFindings lineFeeds(found);
+bool CheckMonth(const ReportRun& state, int month, const std::string& found, std::string_view directory, Seen& seen,
+                Staged& staged, CheckOutcome& outcome) {
+  const std::string shown = InDirectory(directory, found);
+  FileFindings findings(shown);
+  FileFindings lineFeeds(shown);
   CheckLineReader reader;
   if (!reader.Open(found)) {
     findings.Add(1, kCannotOpen, {std::strerror(reader.error())});
     findings.MoveTo(staged);
-    outcome.summaries.push_back(found + ": 0 records");
+    outcome.summaries.push_back(shown + ": 0 records");
     return false;
   }
   bool utf8Seen = false;
@@ -253,29 +255,33 @@ bool CheckMonth(const ReportRun& state, int month, const std::string& found, See
     lineFeeds.MoveTo(findings);
   }
   findings.MoveTo(staged);
-  outcome.summaries.push_back(found + ": " + Counted(records, "record", "records"));
+  outcome.summaries.push_back(shown + ": " + Counted(records, "record", "records"));
   return stopped;
 }
 
 }  // namespace
 
-CheckOutcome CheckLogs(const ReportRun& state) {
+CheckOutcome CheckLogs(const ReportRun& state, std::string_view directory) {
   CheckOutcome outcome;
   Staged staged;
   const std::vector<std::string> entries = DirectoryNames();
-  AddNameFindings(entries, state.setup.setupFileName, FindFileName(state.setup.setupFileName), false, staged);
-  AddFreeForumFindings(state, staged);
+  AddNameFindings(entries, state.setup.setupFileName, FindFileName(state.setup.setupFileName), false, directory,
+                  staged);
+  AddFreeForumFindings(state, directory, staged);
   Seen seen;
   bool anyLog = false;
   for (int month = 1; month <= 12; ++month) {
     const std::string& name = state.ingest.logFileNames[static_cast<size_t>(month)];
     const std::optional<std::string> found = FindOrdinaryFile(name);
-    AddNameFindings(entries, name, found, true, staged);
+    AddNameFindings(entries, name, found, true, directory, staged);
     if (!found) continue;
     anyLog = true;
-    if (CheckMonth(state, month, *found, seen, staged, outcome)) break;
+    if (CheckMonth(state, month, *found, directory, seen, staged, outcome)) break;
   }
-  if (!anyLog) staged.diagnostics.push_back({0, std::string(kMessages[kNoLogs])});
+  if (!anyLog) {
+    const std::string place = directory.empty() ? std::string() : std::string(directory) + ": ";
+    staged.diagnostics.push_back({0, place + std::string(kMessages[kNoLogs])});
+  }
   const auto baudText = [](int16_t baud) { return std::to_string(static_cast<uint16_t>(baud)); };
   for (Located& located : staged.diagnostics) {
     if (located.baud >= 0) {

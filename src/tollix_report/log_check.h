@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tollix_report/report_load.h"
@@ -25,8 +26,10 @@ struct CheckOutcome {
 };
 
 // Runs on the state that LoadForReport filled: its setup, its forum table and where the record
-// limit stopped the reading. Reads each log again, as the program's line reader cuts it.
-CheckOutcome CheckLogs(const ReportRun& state);
+// limit stopped the reading. Reads each log again, as the program's line reader cuts it. With a
+// directory (one of several), every file is named in it ("DIR/AUTOSIG.MAR:3: ...") and no logs
+// is "DIR: no logs: ...".
+CheckOutcome CheckLogs(const ReportRun& state, std::string_view directory = {});
 
 // The check's last line: "3 findings, 1 note".
 std::string CountLine(const CheckOutcome& outcome);

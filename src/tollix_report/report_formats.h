@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "model/ingest_state.h"
 #include "model/report.h"
 #include "model/setup.h"
 #include "model/shell_texts.h"
 #include "reports/record_listing.h"
+#include "tollix_report/report_input.h"
 #include "tollix_report/report_limit.h"
 
 namespace tollix {
@@ -25,9 +25,11 @@ struct ChartLook {
 struct FormatInput {
   const Report& report;
   const ShellTexts& texts;
-  const SetupState& setup;
-  const UsageStore& store;
-  bool limitReached = false;  // the store was full before the last log was read to its end
+  const SetupState& setup;  // the first directory's
+  size_t recordCount = 0;   // the records read: the store's, or the union's of several directories
+  int16_t recordLimit = 0;  // the store's (the first directory's)
+  bool limitReached = false;  // a store was full before the last log was read to its end
+  std::span<const ReportSource> sources{};  // two or more directories: each of them; else empty
   ChartLook look;
   bool zeros = false;                // --zeros: also the lines without minutes (ShownLines)
   const LimitCheck* limit = nullptr;  // --limit: the limit and the lines over it

@@ -49,7 +49,7 @@ std::string Joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-LoadOutcome LoadForReport(ReportRun& state) {
+LoadOutcome LoadSetupForReport(ReportRun& state) {
   LoadOutcome outcome;
   FillPrintTitle(state.texts, state.system);
   state.ingest.forums = ForumTable{};
@@ -57,8 +57,13 @@ LoadOutcome LoadForReport(ReportRun& state) {
   if (!ReadSetupWithoutCreating(state.setup, state.texts, state.errors)) {
     outcome.setupUsable = false;
     outcome.setupProblem = ErrorMessage(state.errors.lastFileError);
-    return outcome;
   }
+  return outcome;
+}
+
+LoadOutcome LoadForReport(ReportRun& state) {
+  LoadOutcome outcome = LoadSetupForReport(state);
+  if (!outcome.setupUsable) return outcome;
   KeptNotices notices(outcome);
   LoadUsage(state.ingest, state.system, notices);
   if (outcome.limitReached) {
@@ -71,12 +76,19 @@ LoadOutcome LoadForReport(ReportRun& state) {
   return outcome;
 }
 
-std::vector<std::string> IncompleteReading(const ReportRun& state, const LoadOutcome& outcome) {
+std::string InDirectory(std::string_view directory, std::string_view name) {
+  std::string path(directory);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path += name;
+}
+
+std::vector<std::string> IncompleteReading(const ReportRun& state, const LoadOutcome& outcome,
+                                           std::string_view directory) {
   std::vector<std::string> causes;
   if (!outcome.setupUsable) return causes;
-  if (outcome.logs.empty()) causes.emplace_back("no logs");
+  if (outcome.logs.empty()) causes.push_back(directory.empty() ? "no logs" : std::string(directory) + ": no logs");
   for (const LogOutcome& log : outcome.logs) {
-    const std::string name = log.name + ": ";
+    const std::string name = InDirectory(directory, log.name) + ": ";
     if (log.lfLineEnds) causes.push_back(name + "line ends are LF without CR");
     if (log.overLongLines > 0) {
       causes.push_back(name + std::to_string(log.overLongLines) +

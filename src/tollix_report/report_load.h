@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ingest/load_notices.h"
@@ -58,11 +59,19 @@ struct LoadOutcome {
 // file cannot be used. What the program would show on the way, and what the reading of each log
 // met, is kept in the outcome.
 LoadOutcome LoadForReport(ReportRun& run);
+// Its first steps alone, up to the setup: what a directory is read for once a fault elsewhere
+// has ruled the report out, so that every setup's fault is still said.
+LoadOutcome LoadSetupForReport(ReportRun& run);
 
 // Why the logs were not read whole, one short text a cause, in month order: "no logs", a log
 // that cannot be read, one whose line ends are LF without CR, one with lines too long to give a
-// record, the record limit with the months it left unread. Empty when they were.
-std::vector<std::string> IncompleteReading(const ReportRun& run, const LoadOutcome& outcome);
+// record, the record limit with the months it left unread. Empty when they were. With a
+// directory (one of several), each cause names it: "DIR: no logs", "DIR/AUTOSIG.OCT: ...".
+std::vector<std::string> IncompleteReading(const ReportRun& run, const LoadOutcome& outcome,
+                                           std::string_view directory = {});
+
+// A file of a directory as tollix-report names it: "DIR/NAME", one slash between them.
+std::string InDirectory(std::string_view directory, std::string_view name);
 
 // What the program's notices would have said besides, as lines for standard error: the forum limit.
 std::vector<std::string> LoadNotes(const LoadOutcome& outcome);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/escaped_text.h"
 #include "model/shell_texts.h"
 #include "tollix_report/record_values.h"
 #include "tollix_report/report_values.h"
@@ -73,22 +74,51 @@ std::string RateWords(int32_t thousandths) {
 
 std::string BaudWords(int16_t baud) { return std::to_string(static_cast<uint16_t>(baud)); }
 
-// The period, the two classes, the free forums and the records read.
-std::vector<PageFact> SetupFacts(const FormatInput& input, const std::string& period) {
-  const SetupState& setup = input.setup;
+std::string FreeWords(const SetupState& setup) {
   std::string free;
   for (const Name8& forum : setup.freeForums) {
     const std::string name = NameText(forum);
     if (name.empty()) continue;  // an entry of eight blanks sets no forum free
     free += (free.empty() ? "" : ", ") + name;
   }
-  return {
+  return free.empty() ? "none" : free;
+}
+
+// One directory of several: what was read there, what of it was counted once, and its setup
+// when it prices otherwise than the first directory's.
+std::string SourceWords(const ReportSource& source, const SetupState& first) {
+  std::string words = std::to_string(source.records) + (source.records == 1 ? " record" : " records") +
+                      " read (at most " + std::to_string(source.recordLimit) + "), " +
+                      std::to_string(source.countedOnce) + " of them also in an earlier directory, counted once";
+  if (!PricesAlike(source.setup, first)) {
+    words += "; priced at its own setup: class 1 " + BaudWords(source.setup.baud1) + " baud at " +
+             RateWords(source.setup.rate1) + ", class 2 every other baud at " + RateWords(source.setup.rate2) +
+             ", free forums " + FreeWords(source.setup);
+  }
+  return words;
+}
+
+// The period, the two classes, the free forums and the records read (and with several
+// directories, each of them).
+std::vector<PageFact> SetupFacts(const FormatInput& input, const std::string& period) {
+  const SetupState& setup = input.setup;
+  const std::string records = std::to_string(input.recordCount);
+  std::vector<PageFact> facts = {
       {"Period", period},
       {"Class 1", BaudWords(setup.baud1) + " baud at " + RateWords(setup.rate1)},
       {"Class 2", BaudWords(setup.baud2) + " and every other baud at " + RateWords(setup.rate2)},
-      {"Free forums", free.empty() ? "none" : free},
-      {"Records read", std::to_string(input.store.RecordsHeld()) + " (at most " + std::to_string(input.store.limit) + ")"},
+      {"Free forums", FreeWords(setup)},
   };
+  if (input.sources.empty()) {
+    facts.push_back({"Records read", records + " (at most " + std::to_string(input.recordLimit) + ")"});
+    return facts;
+  }
+  facts.push_back({"Records read", records + " from " + std::to_string(input.sources.size()) +
+                                       " directories, a session that several hold counted once"});
+  for (const ReportSource& source : input.sources) {
+    facts.push_back({EscapedText(source.directory, true), SourceWords(source, setup)});
+  }
+  return facts;
 }
 
 // Each cause of a reading that was not whole (the record limit among them), as standard error

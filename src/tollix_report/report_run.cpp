@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "tollix_report/log_check.h"
+#include "tollix_report/line_check.h"
 #include "tollix_report/report_limit.h"
 #include "tollix_report/report_values.h"
 #include "tollix_report/what_if.h"
@@ -15,8 +15,44 @@ namespace tollix {
 
 namespace {
 
-RunOutput RunCheck(const ReportRun& state, bool quiet) {
-  const CheckOutcome check = CheckLogs(state);
+// A note for each name of --free and --forum that no record of the logs has: it can change nothing.
+void NoteUnknownForums(RecordView records, const ReportCommandLine& request, std::vector<std::string>& notes) {
+  std::vector<Name8> names = request.whatIf.freeForums;
+  if (request.forum) names.push_back(*request.forum);
+  std::vector<Name8> noted;
+  for (const Name8& name : names) {
+    if (std::find(noted.begin(), noted.end(), name) != noted.end()) continue;
+    noted.push_back(name);
+    if (std::none_of(records.begin(), records.end(), [&](const UsageRecord& record) { return record.forumName == name; })) {
+      notes.push_back("note: no forum " + NameText(name) + " in the logs");
+    }
+  }
+}
+
+// "DIR: 3 records also in an earlier directory, counted once", for each directory that had any.
+void NoteCountedOnce(const std::vector<ReportSource>& sources, std::vector<std::string>& notes) {
+  if (sources.size() < 2) return;
+  for (const ReportSource& source : sources) {
+    if (source.countedOnce == 0) continue;
+    notes.push_back("note: " + source.name + ": " + Counted(source.countedOnce, "record", "records") +
+                    " also in an earlier directory, counted once");
+  }
+}
+
+}  // namespace
+
+ReportSource SourceOf(const ReportRun& state, const LoadOutcome& outcome, std::string directory, std::string name,
+                      bool named) {
+  return {.directory = std::move(directory),
+          .name = name,
+          .setup = state.setup,
+          .records = state.ingest.store.RecordsHeld(),
+          .recordLimit = state.ingest.store.limit,
+          .limitReached = outcome.limitReached,
+          .incomplete = IncompleteReading(state, outcome, named ? std::string_view(name) : std::string_view())};
+}
+
+RunOutput CheckOutput(const CheckOutcome& check, bool quiet) {
   RunOutput output;
   for (const CheckDiagnostic& diagnostic : check.diagnostics) {
     if (quiet && diagnostic.note) continue;
@@ -30,57 +66,59 @@ RunOutput RunCheck(const ReportRun& state, bool quiet) {
   return output;
 }
 
-// A note for each name of --free and --forum that no record of the logs has: it can change nothing.
-void NoteUnknownForums(const UsageStore& store, const ReportCommandLine& request, std::vector<std::string>& notes) {
-  std::vector<Name8> names = request.whatIf.freeForums;
-  if (request.forum) names.push_back(*request.forum);
-  const UsageRecord* const first = store.records.begin() + (store.records.empty() ? 0 : 1);
-  const UsageRecord* const last = first + store.RecordsHeld();
-  std::vector<Name8> noted;
-  for (const Name8& name : names) {
-    if (std::find(noted.begin(), noted.end(), name) != noted.end()) continue;
-    noted.push_back(name);
-    if (std::none_of(first, last, [&](const UsageRecord& record) { return record.forumName == name; })) {
-      notes.push_back("note: no forum " + NameText(name) + " in the logs");
-    }
-  }
-}
-
-}  // namespace
-
 RunOutput RunReportCommand(ReportRun& state, const LoadOutcome& outcome, const ReportCommandLine& request,
                            const ChartLook& look) {
-  if (request.command == ReportCommand::Check) return RunCheck(state, request.quiet);
-  RunOutput output;
-  const std::vector<std::string> incomplete = IncompleteReading(state, outcome);
-  output.errors = incomplete;
-  for (std::string& note : LoadNotes(outcome)) output.errors.push_back(std::move(note));
-  NoteUnknownForums(state.ingest.store, request, output.errors);
-  if (!incomplete.empty()) output.status = kRunIncomplete;
+  if (request.command == ReportCommand::Check) return CheckOutput(CheckLogs(state), request.quiet);
   ApplyWhatIf(request.whatIf, state.setup, state.texts);
-  const ReportSources sources = SourcesOf(state);
-  const Report report = BuildReport(sources, request.report);
-  FormatInput input{.report = report,
-                    .texts = state.texts,
-                    .setup = state.setup,
-                    .store = state.ingest.store,
-                    .limitReached = outcome.limitReached,
-                    .look = look,
-                    .zeros = request.zeros,
-                    .incomplete = incomplete};
+  ReportInput input;
+  input.texts = state.texts;
+  input.sources.push_back(SourceOf(state, outcome, {}, {}, false));
+  const size_t held = state.ingest.store.RecordsHeld();
+  if (held > 0) input.records = {&state.ingest.store.records[1], held};
+  input.forums = state.ingest.forums;
+  input.forumsOverflow = outcome.forumsOverflow;
+  return RunInputReport(input, request, look);
+}
+
+RunOutput RunInputReport(ReportInput& input, const ReportCommandLine& request, const ChartLook& look) {
+  RunOutput output;
+  std::vector<std::string> incomplete;
+  bool limitReached = false;
+  for (const ReportSource& source : input.sources) {
+    incomplete.insert(incomplete.end(), source.incomplete.begin(), source.incomplete.end());
+    limitReached = limitReached || source.limitReached;
+  }
+  output.errors = incomplete;
+  NoteCountedOnce(input.sources, output.errors);
+  if (input.forumsOverflow) {
+    output.errors.emplace_back("forum limit reached: the forums after the first 99 are counted on CatchAll");
+  }
+  NoteUnknownForums(input.View(), request, output.errors);
+  if (!incomplete.empty()) output.status = kRunIncomplete;
+  const Report report = BuildInputReport(input, request.report);
+  FormatInput formatInput{.report = report,
+                          .texts = input.texts,
+                          .setup = input.FirstSetup(),
+                          .recordCount = input.records.size(),
+                          .recordLimit = input.sources.front().recordLimit,
+                          .limitReached = limitReached,
+                          .look = look,
+                          .zeros = request.zeros,
+                          .incomplete = incomplete};
+  if (input.sources.size() >= 2) formatInput.sources = input.sources;
   std::optional<LimitCheck> limit;
   if (request.limitCents) {
     limit = CheckLimit(report, *request.limitCents);
-    input.limit = &*limit;
+    formatInput.limit = &*limit;
     for (const LineOverLimit& line : limit->over) output.errors.push_back(OverLimitMessage(line, limit->cents));
     if (!limit->over.empty()) output.status = kRunFindings;
   }
   if (request.command == ReportCommand::Records) {
-    const std::vector<ListedRecord> records = ListRecords(sources, report, request.forum);
-    input.records = records;
-    output.out = request.format->writeRecords(input);
+    const std::vector<ListedRecord> records = ListInputRecords(input, report, request.forum);
+    formatInput.records = records;
+    output.out = request.format->writeRecords(formatInput);
   } else {
-    output.out = request.format->write(input);
+    output.out = request.format->write(formatInput);
   }
   return output;
 }

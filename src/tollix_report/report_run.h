@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tollix_report/log_check.h"
 #include "tollix_report/report_formats.h"
+#include "tollix_report/report_input.h"
 #include "tollix_report/report_load.h"
 #include "tollix_report/report_options.h"
 
@@ -27,5 +29,20 @@ struct RunOutput {
 // over the limit: costs are never negative, so what was not read could only add to them.
 RunOutput RunReportCommand(ReportRun& state, const LoadOutcome& outcome, const ReportCommandLine& request,
                            const ChartLook& look);
+
+// The same for a report over an input of one directory or several, whose setups and texts the
+// what-if options have already changed. With several, standard error also says how many records
+// of each directory were counted once.
+RunOutput RunInputReport(ReportInput& input, const ReportCommandLine& request, const ChartLook& look);
+
+// The directory of the state as a report keeps it, its what-if prices applied; `directory` and
+// `name` as ReportSource holds them, the causes of an incomplete reading named with the
+// directory when it is one of several (`named`).
+ReportSource SourceOf(const ReportRun& state, const LoadOutcome& outcome, std::string directory, std::string name,
+                      bool named);
+
+// What check writes: the diagnostics (the findings alone with --quiet), then the summaries of
+// the logs and the count line; status 1 with a finding.
+RunOutput CheckOutput(const CheckOutcome& check, bool quiet);
 
 }  // namespace tollix

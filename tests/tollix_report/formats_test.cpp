@@ -49,7 +49,7 @@ struct ChartRig : testkit::ExportRig {
   }
   std::string Write(const char* format, const ChartLook& look = {}) const {
     return FindReportFormat(format)->write(
-        {.report = report, .texts = state.texts, .setup = state.setup, .store = state.ingest.store, .look = look});
+        {.report = report, .texts = state.texts, .setup = state.setup, .look = look});
   }
   Report report;
 };
