@@ -5,8 +5,8 @@
 # Each option, what its value is (dir, file, format, text: nothing to offer; - for none) and
 # what it is.
 _tollix_report_options='
--C           dir     change to DIR first
---directory  dir     change to DIR first
+-C           dir     read DIR; more than once, each DIR as one report
+--directory  dir     read DIR; more than once, each DIR as one report
 -f           format  the form of the report
 --format     format  the form of the report
 -o           file    write to FILE (- for standard output)

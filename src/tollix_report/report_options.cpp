@@ -84,7 +84,7 @@ constexpr const char* kUsage =
     "       tollix-report [OPTION]... forums [--from=DAY] [--to=DAY]\n"
     "       tollix-report [OPTION]... months\n"
     "       tollix-report [OPTION]... records [MONTH [DAY] | --from=DAY --to=DAY]\n"
-    "       tollix-report [-C DIR] [-o FILE] [--quiet] check\n"
+    "       tollix-report [-C DIR]... [-o FILE] [--quiet] check\n"
     "       tollix-report --help | --version\n";
 
 // The help, around the list of formats, which comes from the formats' table.
@@ -93,6 +93,8 @@ constexpr const char* kHelpBeforeFormats =
     "The reports of TOLLIX on standard output, from the logs AUTOSIG.JAN to\n"
     "AUTOSIG.DEC and the setup TOLLIX.CNF of the current directory, read as TOLLIX\n"
     "reads them. No file is written but the one -o names.\n"
+    "With several -C, the logs of every DIR as one, each at its own setup, a record\n"
+    "equal in all its bytes to one of an earlier DIR counted once.\n"
     "\n"
     "Commands:\n"
     "  forums               by forum for the year\n"
@@ -110,11 +112,12 @@ constexpr const char* kHelpBeforeFormats =
     "                       FILE:LINE: message, then the records of each log\n"
     "\n"
     "Options:\n"
-    "  -C DIR, --directory=DIR  change to DIR first\n"
+    "  -C DIR, --directory=DIR  read DIR instead; given more than once, each DIR\n"
+    "                       from the starting directory\n"
     "  -o FILE, --output=FILE  write to FILE, whole or not at all (- for standard\n"
     "                       output); without -f the format follows its extension:\n"
     "                       .txt .prn .csv .json .html .svg; a log, TOLLIX.CNF or\n"
-    "                       TOLLIX.CUM of the directory read is refused (status 2)\n"
+    "                       TOLLIX.CUM of a directory read is refused (status 2)\n"
     "  -f FORMAT, --format=FORMAT  the output, its name in any case:\n";
 constexpr const char* kHelpAfterFormats =
     "      --cycle-day=N    months that start on day N (1..28) and end the day before\n"
@@ -136,7 +139,7 @@ constexpr const char* kHelpAfterFormats =
     "      --version        show the version and exit\n"
     "\n"
     "Exit status: 0 done (check: no findings); 1 check found something, or a line is\n"
-    "over the --limit; 2 wrong command line; 3 TOLLIX.CNF cannot be used; 4 the\n"
+    "over the --limit; 2 wrong command line; 3 a TOLLIX.CNF cannot be used; 4 a\n"
     "directory cannot be entered, or the output cannot be written; 5 the logs were\n"
     "not read whole (each cause on standard error) and no line is over the limit.\n"
     "More in the manual: man tollix-report.\n";

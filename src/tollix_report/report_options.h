@@ -21,7 +21,7 @@ struct ReportCommandLine {
   ReportCommand command = ReportCommand::Forums;
   const ReportFormat* format = &ReportFormats().front();  // text unless -f names another
   ReportRequest report;  // forums, months and records: the kind and its period
-  std::vector<std::string> directories;  // -C, in the order given, each from the one before
+  std::vector<std::string> directories;  // -C, in the order given, each from the starting directory
   WhatIf whatIf;                          // --baud1 ... --no-free: this run's prices
   bool zeros = false;                     // --zeros: every line, also those without minutes
   std::optional<int64_t> limitCents;      // --limit

@@ -75,6 +75,7 @@ def test_bash_offers_by_word(p):
         ("tollix-report", ["--format=j"], ["--format=json"]),  # "=" not a word break
         ("tollix-report", ["--from", "=", ""], []),
         ("tollix-report", ["-C", ""], ["logs", "old logs"]),
+        ("tollix-report", ["-C", "logs", "-C", "o"], ["old logs"]),
         ("tollix-report", ["--directory", "=", "o"], ["old logs"]),
         ("tollix-report", ["--", "-"], []),
         ("tollix-report", ["-o", ""], ["AUTOSIG.JAN", "logs", "old logs"]),
@@ -127,6 +128,7 @@ def test_zsh_lists_them(p):
         ("tollix-report --", sorted(o for o in help_options(report_help) if o.startswith("--"))),
         ("tollix --", sorted(o for o in help_options(tollix_help) if o.startswith("--"))),
         ("tollix -C ", ["logs/"]),
+        ("tollix-report -C logs -C ", ["logs/"]),
     ]
     with Tollix(p.report, width=100, height=20, command=command) as t:
         t.wait_for("% ")

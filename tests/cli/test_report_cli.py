@@ -81,12 +81,38 @@ def test_directory_option(p):
     elsewhere = p.run(["-C", str(fixture), "forums"], p.scratch())
     assert here.status == 0 and elsewhere.status == 0
     assert elsewhere.out == here.out
-    relative = p.run(["-C", fixture.name, "--directory=.", "forums"], fixture.parent)
-    assert relative.out == here.out, "each -C is entered from the one before"
+    twice = p.run(["-C", fixture.name, "--directory=" + fixture.name, "forums"], fixture.parent)
+    assert twice.out == here.out and twice.status == 0, "each -C is entered from the starting directory"
+    assert twice.err == f"tollix-report: note: {fixture.name}: 109 records also in an earlier directory, counted once\n" \
+        "tollix-report: forum limit reached: the forums after the first 99 are counted on CatchAll\n", twice.err
+    start = p.run(["-C", fixture.name, "-C", ".", "forums"], fixture.parent)
+    assert start.out == here.out and start.status == 5 and "tollix-report: .: no logs\n" in start.err, start
     missing = p.run(["-C", str(fixture / "missing"), "forums"], fixture)
     assert missing.status == 4 and "missing" in missing.err and missing.out == b"", missing
     a_file = p.run(["-C", str(fixture / "AUTOSIG.JAN"), "check"], fixture)
     assert a_file.status == 4 and "AUTOSIG.JAN" in a_file.err, a_file
+
+
+def test_a_fault_in_any_directory_rules_the_report_out(p):
+    """Every -C is entered and its setup read before anything is written: a fault in the second
+    gives its status and no report, whatever the command."""
+    fixture = p.scratch(fixture=True)
+    start = fixture.parent
+    short = p.scratch({"TOLLIX.CNF": "NM 2400 9600", "AUTOSIG.MAR": GOOD})
+    output = p.scratch()
+    for words, status, err in (
+            (["-C", short.name], 3, f"the setup file {short.name}/TOLLIX.CNF cannot be used: Input past end"),
+            (["-C", "missing"], 4, "cannot change to directory missing: No such file or directory"),
+            (["-C", str(fixture / "AUTOSIG.JAN")], 4, "AUTOSIG.JAN: Not a directory")):
+        for command in (["forums"], ["-f", "json", "months"], ["records"], ["check"], ["-o", str(output / "r.csv"), "forums"]):
+            result = p.run(["-C", fixture.name] + words + command, start)
+            assert result.status == status and result.out == b"", (words, command, result)
+            assert result.err == "tollix-report: " + err + "\n" if status == 3 else err in result.err, result.err
+            assert listing(output) == {}, "no output file is made"
+    wrong = p.run(["-C", "missing", "-C", fixture.name, "-o", str(fixture / "autosig.feb"), "forums"], start)
+    assert wrong.status == 2 and wrong.out == b"", wrong
+    assert wrong.err == f"tollix-report: --output={fixture / 'autosig.feb'} would replace the log AUTOSIG.FEB of the " \
+        f"directory {fixture.name}\nTry 'tollix-report --help' for more information.\n", wrong.err
 
 
 def test_formats_parse_back_and_agree_with_the_text(p):

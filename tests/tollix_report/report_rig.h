@@ -12,6 +12,7 @@
 #include "tollix_report/report_formats.h"
 #include "tollix_report/report_options.h"
 #include "tollix_report/report_run.h"
+#include "tollix_report/source_reading.h"
 #include "reports/builders.h"
 #include "support/test_rig.h"
 
@@ -28,6 +29,13 @@ inline void CopyReportFixture() {
   for (const auto& entry : std::filesystem::directory_iterator(SourcePath("tests/tollix_report/fixture"))) {
     std::filesystem::copy_file(entry.path(), entry.path().filename());
   }
+}
+
+// The directories of the sources fixture, copied into the current directory: one/, two/ and
+// three/, logs of 1993 and 1994 that share records (two and three hold copies of one's), each with
+// a setup of its own (three has none), and union/, one directory holding their union.
+inline void CopySourcesFixture() {
+  std::filesystem::copy(SourcePath("tests/tollix_report/sources"), ".", std::filesystem::copy_options::recursive);
 }
 
 // A command line as tollix-report reads it, from the words after the program's name.
@@ -60,6 +68,26 @@ inline RunOutput RunCommand(std::vector<std::string> words, const ChartLook& loo
 // What it writes on standard output.
 inline std::string ReportOutput(std::vector<std::string> words, const ChartLook& look = {}) {
   return RunCommand(std::move(words), look).out;
+}
+
+// tollix-report's whole run on the directories of its -C, each entered from the current one, as
+// report_main.cpp runs it: the faults that rule the report out, else what the command writes. It
+// ends where it started.
+struct SourcesOutput {
+  std::vector<SourceFault> faults;
+  int faultStatus = 0;
+  RunOutput run;
+};
+inline SourcesOutput RunOnDirectories(std::vector<std::string> words, const std::string& outputPath = {},
+                                      FixedSystem system = {}) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  const ParsedCommandLine parsed = Parse(std::move(words));
+  EXPECT_EQ(parsed.problem, "");
+  SourcesRead read = ReadSources(system, parsed.request, outputPath);
+  SourcesOutput output{read.faults, read.FaultStatus(), {}};
+  if (output.faultStatus == 0) output.run = RunOnSources(read, parsed.request, {});
+  std::filesystem::current_path(here);  // one directory is read where it is, and left as it is
+  return output;
 }
 
 }  // namespace tollix::testkit
