@@ -39,6 +39,7 @@ def test_messages_escape_what_was_typed(p):
         (p.report, [b"--fo\x1b"], utf8, 2, b"unknown option --fo\\033"),
         (p.report, [b"--from=\x08", b"--to=1994-01-01", b"forums"], utf8, 2, b"YYYYMMDD: \\b"),
         (p.report, [b"-C", b"\x1bc", b"forums"], utf8, 4, b"directory \\033c:"),
+        (p.report, [b"-C", b".", b"-C", b"\x1bc", b"forums"], utf8, 4, b"directory \\033c:"),
     ]
     if os.path.exists(headless):
         cases.append((headless, [b"--\x1b[5m"], utf8, 2, b"unknown option --\\033[5m"))
@@ -48,6 +49,24 @@ def test_messages_escape_what_was_typed(p):
         assert shown in err, (args, err)
         raw = [byte for byte in err if (byte < 0x20 and byte != 0x0A) or byte == 0x7F]
         assert raw == [], (args, err)
+
+
+def test_a_directory_of_several_is_named_escaped(p):
+    """A directory of several -C that a note or a cause names: its control bytes escaped."""
+    here = p.scratch(fixture=True)
+    named = os.path.join(bytes(here), b"copy\x1b[2J")
+    os.mkdir(named)
+    for log in (b"AUTOSIG.JAN", b"AUTOSIG.FEB"):
+        with open(os.path.join(bytes(here), log), "rb") as source, open(os.path.join(named, log), "wb") as copy:
+            copy.write(source.read())
+    os.mkdir(os.path.join(bytes(here), b"none\x07"))
+    code, out, err = standard_error(p.report, [b"-C", b".", b"-C", b"copy\x1b[2J", b"-C", b"none\x07", b"forums"], here,
+                                    "C.UTF-8")
+    assert code == 5 and out != b"", (code, err)
+    assert b"tollix-report: none\\a: no logs\n" in err, err
+    assert b"tollix-report: note: copy\\033[2J: 103 records also in an earlier directory, counted once\n" in err, err
+    raw = [byte for byte in err if (byte < 0x20 and byte != 0x0A) or byte == 0x7F]
+    assert raw == [], err
 
 
 def test_a_terminal_type_that_cannot_be_driven_is_escaped(p):
