@@ -39,9 +39,11 @@ run: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The benchmark suite, then the whole program against awk, in a Release tree of its own.
+# The benchmark suite, then the whole program against awk, then tollix-report on twenty
+# directories against awk, in a Release tree of its own.
 bench: packages
 	python3 bench/side_by_side.py --build $(BUILD)-bench
+	python3 bench/sources_side_by_side.py --build $(BUILD)-bench
 
 # Every fuzz target for a minute, built with clang in a tree of its own.
 fuzz: packages
