@@ -3,7 +3,7 @@
 # an hour, every other baud at 22.80, no free forum), the same forum table (the first 99 names in
 # byte order, the rest under CatchAll) and the same record limit.
 #
-#   LC_ALL=C awk -f forum_totals.awk AUTOSIG.JAN ... AUTOSIG.DEC
+#   LC_ALL=C awk -f log_fields.awk -f forum_totals.awk AUTOSIG.JAN ... AUTOSIG.DEC
 #
 # Prints one line per forum line, CatchAll first, then the totals line:
 #   name|class-1 minutes|class-1 cost|class-2 minutes|class-2 cost|minutes|cost
@@ -19,37 +19,6 @@ BEGIN {
   price2 = int((22800 + 50) / 60)
   held = 0
   blank8 = "        "
-}
-
-# ReadWholeNumber: leading blanks, an optional "-", then digits with blanks skipped, up to any
-# other character.
-function whole(s,    i, n, c, v, negative) {
-  if (s ~ /^[0-9]+$/) return s + 0
-  n = length(s)
-  i = 1
-  while (i <= n && substr(s, i, 1) == " ") i++
-  negative = 0
-  if (i <= n && substr(s, i, 1) == "-") { negative = 1; i++ }
-  v = 0
-  for (; i <= n; i++) {
-    c = substr(s, i, 1)
-    if (c == " ") continue
-    if (c < "0" || c > "9") break
-    v = v * 10 + (c + 0)
-  }
-  return negative ? -v : v
-}
-
-# The low 16 bits as a signed number.
-function low16(v) {
-  v = v % 65536
-  if (v < 0) v += 65536
-  return v >= 32768 ? v - 65536 : v
-}
-
-function strip(s) {
-  if (substr(s, 1, 1) == " ") sub(/^ +/, "", s)
-  return s
 }
 
 {

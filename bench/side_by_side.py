@@ -47,6 +47,8 @@ BUILDER_TARGET = (0.1 * MS, "< 0.1 ms")  # every BM_Build... benchmark; the othe
 # How many times faster than each awk program the whole run must be on one processor; the
 # faithful port is about four times slower than the one-liner.
 RATIO_TARGETS = {"forum_sums.awk": 6.0, "forum_totals.awk": 15.0}
+# The awk files that an awk program's -f is given first: the log field rules it shares.
+AWK_LIBRARIES = {"forum_totals.awk": ["log_fields.awk"], "sources_months.awk": ["log_fields.awk"]}
 FLOOR_TARGET = 2.0       # the whole run at most this many times the floor program's time
 SPREAD_TARGET = 1.1      # processor time of a run free to use every processor, over its wall time
 MEMORY_TARGETS = {"tollix-headless": 3_000_000, "tollix in a terminal": 3_500_000}  # bytes, decimal
@@ -149,6 +151,14 @@ def show_megabytes(size, _):
     return f"{size / 1e6:.2f} MB"
 
 
+def print_rows(rows):
+    """The rows of (label, figure, target, verdict) as a table, the figures right-aligned."""
+    width = max(len(r[0]) for r in rows)
+    figure_width = max(len(r[1]) for r in rows)
+    for label, figure, target, verdict in rows:
+        print(f"  {label:<{width}}  {figure:>{figure_width}}  {target:>9}  {verdict}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=str(ROOT / "build-bench"), help="Release build tree (default build-bench)")
@@ -189,7 +199,8 @@ def main():
         compared[label] = other.parent.parent
     programs.update(beside)
     for program in RATIO_TARGETS:
-        programs[program] = [awk, "-f", str(BENCH / program)] + LOG_NAMES
+        libraries = [word for library in AWK_LIBRARIES.get(program, []) for word in ("-f", str(BENCH / library))]
+        programs[program] = [awk] + libraries + ["-f", str(BENCH / program)] + LOG_NAMES
     programs["floor"] = [str(build_dir / "bench" / "tollix-floor")]
     programs["floor with the store's pages"] = [str(build_dir / "bench" / "tollix-floor-store")]
     floors = ("floor", "floor with the store's pages")
@@ -294,10 +305,7 @@ def main():
     print(f"an order shuffled afresh, from posix_spawn to wait4, all on processor {processor};")
     print("processor time is the child's user + system time. A ratio's min and max are those of the")
     print("run-by-run ratios, its middle figure the ratio of the medians.")
-    width = max(len(r[0]) for r in rows)
-    figure_width = max(len(r[1]) for r in rows)
-    for label, figure, target, verdict in rows:
-        print(f"  {label:<{width}}  {figure:>{figure_width}}  {target:>9}  {verdict}")
+    print_rows(rows)
     if not all(agree.values()):
         return 1
     if missed:

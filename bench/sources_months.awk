@@ -4,7 +4,7 @@
 # counted once (held as often as the one directory that holds it most often), the default setup's
 # pricing (baud 1 = 2400 at 12.80 an hour, every other baud at 22.80, the blank forum free).
 #
-#   LC_ALL=C awk -f sources_months.awk DIR1/AUTOSIG.JAN ... DIR1/AUTOSIG.DEC DIR2/AUTOSIG.JAN ...
+#   LC_ALL=C awk -f log_fields.awk -f sources_months.awk DIR1/AUTOSIG.JAN ... DIR1/AUTOSIG.DEC DIR2/AUTOSIG.JAN ...
 #
 # Writes the CSV that tollix-report writes (a line for each month with minutes, then Total), and
 # on standard error the notes it writes: each directory's records counted once, the forum limit. The logs are
@@ -22,37 +22,6 @@ BEGIN {
   split("JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC", monthName, " ")
   directory = ""
   directories = 0
-}
-
-# ReadWholeNumber: leading blanks, an optional "-", then digits with blanks skipped, up to any
-# other character.
-function whole(s,    i, n, c, v, negative) {
-  if (s ~ /^[0-9]+$/) return s + 0
-  n = length(s)
-  i = 1
-  while (i <= n && substr(s, i, 1) == " ") i++
-  negative = 0
-  if (i <= n && substr(s, i, 1) == "-") { negative = 1; i++ }
-  v = 0
-  for (; i <= n; i++) {
-    c = substr(s, i, 1)
-    if (c == " ") continue
-    if (c < "0" || c > "9") break
-    v = v * 10 + (c + 0)
-  }
-  return negative ? -v : v
-}
-
-# The low 16 bits as a signed number.
-function low16(v) {
-  v = v % 65536
-  if (v < 0) v += 65536
-  return v >= 32768 ? v - 65536 : v
-}
-
-function strip(s) {
-  if (substr(s, 1, 1) == " ") sub(/^ +/, "", s)
-  return s
 }
 
 function last(s, n) { return length(s) > n ? substr(s, length(s) - n + 1) : s }

@@ -21,7 +21,8 @@ import tempfile
 from pathlib import Path
 
 from peak_memory import gnu_time, peak_of_command
-from side_by_side import MS, find_awk, pinned_processor, run, show_megabytes, show_time, spread, time_by_turns
+from side_by_side import (AWK_LIBRARIES, find_awk, pinned_processor, print_rows, run, show_megabytes, show_time,
+                          spread, time_by_turns)
 
 ROOT = Path(__file__).resolve().parent.parent
 BENCH = ROOT / "bench"
@@ -75,7 +76,9 @@ def main():
         logs = [f"{d}/{log}" for d in directories for log in LOG_NAMES if Path(scratch, d, log).exists()]
         programs = {
             "tollix-report": [report] + [word for d in directories for word in ("-C", d)] + ["-f", "csv", "months"],
-            "sources_months.awk": [awk, "-f", str(BENCH / "sources_months.awk")] + logs,
+            "sources_months.awk": [awk] + [word for library in AWK_LIBRARIES["sources_months.awk"]
+                                           for word in ("-f", str(BENCH / library))]
+                                  + ["-f", str(BENCH / "sources_months.awk")] + logs,
         }
         outputs = {name: subprocess.run(argv, cwd=scratch, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         check=True) for name, argv in programs.items()}
@@ -120,10 +123,7 @@ def main():
     print(f"run's turns in an order shuffled afresh, from posix_spawn to wait4, on processor {processor};")
     print("processor time is the child's user + system time. A ratio's min and max are those of the")
     print("run-by-run ratios, its middle figure the ratio of the medians.")
-    width = max(len(r[0]) for r in rows)
-    figure_width = max(len(r[1]) for r in rows)
-    for label, figure, target, verdict in rows:
-        print(f"  {label:<{width}}  {figure:>{figure_width}}  {target:>9}  {verdict}")
+    print_rows(rows)
     if not agree:
         return 1
     print(f"\nMissed: {', '.join(missed)}." if missed else "\nAll targets met.")
