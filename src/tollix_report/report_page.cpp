@@ -88,8 +88,10 @@ std::string FreeWords(const SetupState& setup) {
 // when it prices otherwise than the first directory's.
 std::string SourceWords(const ReportSource& source, const SetupState& first) {
   std::string words = std::to_string(source.records) + (source.records == 1 ? " record" : " records") +
-                      " read (at most " + std::to_string(source.recordLimit) + "), " +
-                      std::to_string(source.countedOnce) + " of them also in an earlier directory, counted once";
+                      " read (at most " + std::to_string(source.recordLimit) + ")";
+  if (source.countedOnce > 0) {
+    words += ", " + std::to_string(source.countedOnce) + " of them also in an earlier directory, counted once";
+  }
   if (!PricesAlike(source.setup, first)) {
     words += "; priced at its own setup: class 1 " + BaudWords(source.setup.baud1) + " baud at " +
              RateWords(source.setup.rate1) + ", class 2 every other baud at " + RateWords(source.setup.rate2) +
@@ -113,8 +115,8 @@ std::vector<PageFact> SetupFacts(const FormatInput& input, const std::string& pe
     facts.push_back({"Records read", records + " (at most " + std::to_string(input.recordLimit) + ")"});
     return facts;
   }
-  facts.push_back({"Records read", records + " from " + std::to_string(input.sources.size()) +
-                                       " directories, a session that several hold counted once"});
+  facts.push_back({"Records read", records + ", from " + std::to_string(input.sources.size()) +
+                                       " directories: a session that several hold counted once"});
   for (const ReportSource& source : input.sources) {
     facts.push_back({EscapedText(source.directory, true), SourceWords(source, setup)});
   }

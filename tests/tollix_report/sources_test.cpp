@@ -141,6 +141,25 @@ TEST(Sources, JsonNamesEachDirectory) {
   EXPECT_EQ(Out({"-C", "one", "-f", "json", "forums"}).find("\"sources\""), std::string::npos) << "not with one -C";
 }
 
+TEST(Sources, ThePageNamesEachDirectory) {
+  testkit::ScratchDirectory directory;
+  testkit::CopySourcesFixture();
+  const std::string page = Out(Joined(kThree, {"-f", "html", "forums"}));
+  for (const char* fact :
+       {"<dt>Records read</dt><dd>24, from 3 directories: a session that several hold counted once</dd>",
+        "<dt>one</dt><dd>15 records read (at most 32766)</dd>",
+        "<dt>two</dt><dd>16 records read (at most 32766), 9 of them also in an earlier directory, counted once; "
+        "priced at its own setup: class 1 2400 baud at $10.00 an hour, class 2 every other baud at $20.00 an hour, "
+        "free forums none</dd>",
+        "<dt>three</dt><dd>9 records read (at most 32766), 7 of them also in an earlier directory, counted once; "
+        "priced at its own setup: class 1 2400 baud at $12.80 an hour, class 2 every other baud at $22.80 an hour, "
+        "free forums none</dd>"}) {
+    EXPECT_NE(page.find(fact), std::string::npos) << fact;
+  }
+  const std::string alike = Out(Joined(kThree, {"-f", "html", "--free=HELPDESK", "--rate1=12.8", "--rate2=22.8", "forums"}));
+  EXPECT_EQ(alike.find("priced at its own setup"), std::string::npos) << "said only of a setup that prices otherwise";
+}
+
 TEST(Sources, StandardErrorSaysWhatEachDirectoryHadCountedOnce) {
   testkit::ScratchDirectory directory;
   testkit::CopySourcesFixture();
