@@ -113,6 +113,30 @@ TEST(Sources, EachRecordIsPricedAtItsOwnDirectorysSetup) {
   EXPECT_EQ(text.substr(0, text.find('\n')), heading.substr(0, heading.find('\n')));
 }
 
+// The last two fields of a CSV row: its total minutes and dollars.
+std::string TotalFields(const std::string& row) {
+  const size_t last = row.rfind(',');
+  return row.substr(row.rfind(',', last - 1) + 1);
+}
+
+// Every line of a report over several setups holds the sums of all of them: each month of
+// `months` is what `forums` of that month comes to, whatever lines the months report has.
+TEST(Sources, EveryLineOfAReportOverSeveralSetupsHoldsAllOfThem) {
+  testkit::ScratchDirectory directory;
+  testkit::CopySourcesFixture();
+  const std::string months = Out(Joined(kThree, {"-f", "csv", "months"}));
+  size_t lines = 0;
+  for (size_t at = months.find('\n') + 1; at < months.size(); at = months.find('\n', at) + 1) {
+    const std::string row = months.substr(at, months.find('\n', at) - at);
+    if (row.rfind("Total,", 0) == 0) break;
+    const std::string forums = Out(Joined(kThree, {"-f", "csv", "forums", row.substr(0, 3)}));
+    const size_t total = forums.rfind("Total,");
+    EXPECT_EQ(TotalFields(row), TotalFields(forums.substr(total, forums.size() - total - 1))) << row;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 6u);
+}
+
 TEST(Sources, JsonNamesEachDirectory) {
   testkit::ScratchDirectory directory;
   testkit::CopySourcesFixture();
