@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <map>
-#include <tuple>
 #include <unistd.h>
 
 #include "base/escaped_text.h"
@@ -58,12 +56,14 @@ void ReadOneSource(SystemInfo& system, const ReportCommandLine& request, const s
 
 // For each directory, the first directory whose setup prices every record as its own does.
 std::vector<uint32_t> PricingDirectories(const std::vector<ReportSource>& sources) {
-  using Prices = std::tuple<int16_t, int32_t, int32_t, std::array<Name8, 5>>;
-  std::map<Prices, uint32_t> first;
+  std::vector<uint32_t> distinct;  // the first directory of each way of pricing
   std::vector<uint32_t> pricedBy;
   for (uint32_t s = 0; s < sources.size(); ++s) {
-    const SetupState& setup = sources[s].setup;
-    pricedBy.push_back(first.try_emplace(Prices{setup.baud1, setup.rate1, setup.rate2, setup.freeForums}, s).first->second);
+    const auto alike = std::find_if(distinct.begin(), distinct.end(),
+                                    [&](uint32_t d) { return PricesAlike(sources[d].setup, sources[s].setup); });
+    const uint32_t by = alike == distinct.end() ? s : *alike;
+    if (by == s) distinct.push_back(s);
+    pricedBy.push_back(by);
   }
   return pricedBy;
 }
