@@ -1,5 +1,5 @@
-# bash completion for tollix-report: its options, commands, formats, months and days, and
-# directories for -C, files for -o. An option or a command more is one line in the tables
+# bash completion for tollix-report: its options, commands, formats, months, period words and
+# days, and directories for -C, files for -o. An option or a command more is one line in the tables
 # below.
 
 # Each option, what its value is (dir, file, format, text: nothing to offer; - for none) and
@@ -14,7 +14,8 @@ _tollix_report_options='
 --from       text    the first day of a period, YYYY-MM-DD or YYYYMMDD
 --to         text    the last day of a period, YYYY-MM-DD or YYYYMMDD
 --cycle-day  text    months that start on day N of the month, 1 to 28
---limit      text    a limit in dollars for the total or each month
+--today      text    the day that today, last-month ... count from, YYYY-MM-DD
+--limit      text    a limit in dollars for the total or each month or year
 --zeros      -       every line, also those without minutes
 --forum      text    the records of this forum only
 --baud1      text    Baud 1 for this run
@@ -30,13 +31,17 @@ _tollix_report_options='
 '
 # Each command, what the words after it are, in turn (- for none), and what it reports.
 _tollix_report_commands='
-forums  month,day  by forum for the year, a month or a day
-months  -          by month for the year
-records month,day  every record of the year, a month or a day
-check   -          what TOLLIX would read differently than meant
+forums  period,day  by forum for the year, a month, a day or a period
+months  months      by month, of every year or of a period
+years   -           by year
+records period,day  every record of the year, a month, a day or a period
+check   -           what TOLLIX would read differently than meant
 '
 _tollix_report_formats='text print csv json chart html svg'
 _tollix_report_months='JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC'
+# The periods counted from today: of whole months (for months), and all of them.
+_tollix_report_month_words='this-month last-month this-year last-year this-cycle last-cycle'
+_tollix_report_words="today yesterday $_tollix_report_month_words"
 
 # The kind of value that an option takes (-: none), or nothing for an option not in the table.
 _tollix_report_value_of() {
@@ -62,12 +67,13 @@ _tollix_report_value() {
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       ;;
     format) mapfile -t COMPREPLY < <(compgen -W "$_tollix_report_formats" -- "$cur") ;;
-    month)
-      # In the case the word was begun in: both are read.
+    period)
+      # The months in the case the word was begun in (both are read), and the words.
       local months=$_tollix_report_months
       [[ $cur == [a-z]* ]] && months=${months,,}
-      mapfile -t COMPREPLY < <(compgen -W "$months" -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -W "$months $_tollix_report_words" -- "$cur")
       ;;
+    months) mapfile -t COMPREPLY < <(compgen -W "$_tollix_report_month_words" -- "$cur") ;;
     day) mapfile -t COMPREPLY < <(compgen -W "$(echo {1..31})" -- "$cur") ;;
   esac
 }

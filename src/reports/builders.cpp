@@ -149,9 +149,9 @@ void NameReportLines(Report& report, const ForumTable& forums, const std::array<
 
 ReportRequest SettledRequest(const ReportSources& sources, const ReportRequest& request) {
   ReportRequest settled = request;
-  if (request.kind != ReportKind::ForumsForPeriod || (!IsOpenDay(request.from) && !IsOpenDay(request.to))) {
-    return settled;
-  }
+  const bool period = request.kind == ReportKind::ForumsForPeriod ||
+                      (request.kind == ReportKind::MonthsOfYears && !OverEveryRecord(request));
+  if (!period || (!IsOpenDay(request.from) && !IsOpenDay(request.to))) return settled;
   DayText earliest{}, latest{};
   const bool dated = DatedRange(sources.records, earliest, latest);
   // An open side reaches the first or the last record, but never past the other side: a period
@@ -183,9 +183,10 @@ Report BuildReport(const ReportSources& sources, const ReportRequest& request) {
     case ReportKind::ForumsForMonth: return BuildForumsForMonth(sources, request.month);
     case ReportKind::ForumsForDay: return BuildForumsForDay(sources, request.day, request.month);
     case ReportKind::MonthsForYear: return BuildMonthsForYear(sources);
-    case ReportKind::ForumsForPeriod: return BuildForumsForPeriod(sources, request.from, request.to);
+    case ReportKind::ForumsForPeriod: return BuildForumsForPeriod(sources, request);
     case ReportKind::ForumsForCycle: return BuildForumsForCycle(sources, request.month, request.cycleDay);
-    case ReportKind::MonthsByCycle: return BuildMonthsByCycle(sources, request.cycleDay);
+    case ReportKind::MonthsOfYears: return BuildMonthsOfYears(sources, request);
+    case ReportKind::Years: return BuildYears(sources);
     case ReportKind::ForumsByYear: break;
   }
   return BuildForumsByYear(sources);
@@ -204,7 +205,13 @@ Report BuildForumsForDay(const ReportSources& sources, int day, int month) {
 }
 
 Report BuildForumsForPeriod(const ReportSources& sources, const DayText& from, const DayText& to) {
-  return ForumReport(sources, SettledRequest(sources, {.kind = ReportKind::ForumsForPeriod, .from = from, .to = to}));
+  return BuildForumsForPeriod(sources, {.kind = ReportKind::ForumsForPeriod, .from = from, .to = to});
+}
+
+Report BuildForumsForPeriod(const ReportSources& sources, const ReportRequest& request) {
+  ReportRequest asked = request;
+  asked.kind = ReportKind::ForumsForPeriod;
+  return ForumReport(sources, SettledRequest(sources, asked));
 }
 
 Report BuildForumsForCycle(const ReportSources& sources, int month, int cycleDay) {
@@ -224,23 +231,6 @@ Report BuildMonthsForYear(const ReportSources& sources) {
                                   : ReadWholeNumber(std::string_view(&record.dateText[kMonthAt], 2));
         return number >= 1 && number <= kMonthCount ? number : 0;
       });
-  NameReportLines(report, sources.forums, sources.monthNames);
-  return report;
-}
-
-Report BuildMonthsByCycle(const ReportSources& sources, int cycleDay) {
-  if (cycleDay <= 1) {
-    // Cycles that start on the 1st are the calendar months, read as the months report reads them.
-    Report report = BuildMonthsForYear(sources);
-    report.request = {.kind = ReportKind::MonthsByCycle, .cycleDay = cycleDay};
-    return report;
-  }
-  Report report = BlankReport(sources, {.kind = ReportKind::MonthsByCycle, .cycleDay = cycleDay});
-  // A record of no cycle counts in the totals alone, as one of no month does in the months report.
-  // The key changes only where the cycle may: a date's bytes would change from nearly every
-  // record to the next, and a branch on that, taken at random, would cost more than the cycle.
-  AddMonthRecords(sources, report.lines, CycleKey(cycleDay),
-                  [cycleDay](const UsageRecord& record) { return CycleOf(record, cycleDay); });
   NameReportLines(report, sources.forums, sources.monthNames);
   return report;
 }

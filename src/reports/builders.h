@@ -43,17 +43,29 @@ Report BuildMonthsForYear(const ReportSources& sources);
 // Forums from one day to another, both included: every record whose date text is a calendar day
 // between the two. An open side (kOpenDay) is settled first, as SettledRequest settles it.
 Report BuildForumsForPeriod(const ReportSources& sources, const DayText& from, const DayText& to);
+// The same for a request that also says how the period was named (its form, for the label) and
+// the billing day it was counted from.
+Report BuildForumsForPeriod(const ReportSources& sources, const ReportRequest& request);
 // Forums for the cycle of the month that starts on cycleDay (1-28) and ends the day before it
 // in the next month; a cycle of day 1 is the calendar month.
 Report BuildForumsForCycle(const ReportSources& sources, int month, int cycleDay);
-// One line for each cycle of the year, named after the month it starts in; records of no cycle
-// count in the totals alone.
+// A line for each month of each year, or with a cycleDay of 2 to 28 each billing cycle by the
+// month it starts in, named "MAR 1994", in time order: over the period asked (both days included,
+// its records of calendar days), from its first month or cycle to its last; or with both sides
+// open over every record, from the first that holds records to the last, where a record of no
+// calendar day counts in the totals alone. Over every record in calendar months, records of one
+// year (or none) are the program's months report, built as BuildMonthsForYear builds it.
+Report BuildMonthsOfYears(const ReportSources& sources, const ReportRequest& request);
+// Over every record, one line for each billing cycle (cycleDay 2-28), as BuildMonthsOfYears.
 Report BuildMonthsByCycle(const ReportSources& sources, int cycleDay);
+// A line for each year from the first that holds records of calendar days to the last, named
+// "1994"; a record of no calendar day counts in the totals alone.
+Report BuildYears(const ReportSources& sources);
 
 // The request with a period's open side settled: from the earliest, or to the latest, calendar
 // day among the store's date texts, but never past the other side (a period without records runs
-// from that side's day to itself). Other requests come back as they are. A built report holds
-// its request settled.
+// from that side's day to itself). Other requests come back as they are, and so do the months of
+// the years over every record (both sides open). A built report holds its request settled.
 ReportRequest SettledRequest(const ReportSources& sources, const ReportRequest& request);
 
 // The step after a report is built from the store: the records it priced keep the minutes they

@@ -36,11 +36,10 @@ std::string PrintJob(const Report& report, const ShellTexts& texts) {
     for (std::string_view line : heading) AppendLine(job, line);
   };
   std::string job;
-  job.reserve(static_cast<size_t>(report.LastLine() + 16) * 80);
+  job.reserve((report.Lines().size() + 16) * 80);
   appendHeading(job);
   int counter = kFirstLineCounter;
-  for (int k = 1; k <= report.LastLine(); ++k) {
-    const ReportLine& line = report.lines[static_cast<size_t>(k)];
+  for (const ReportLine& line : report.Lines()) {
     if (!HasMinutes(line)) continue;
     AppendLine(job, FormatReportLine(line));
     if (++counter <= kLastLineCounter) continue;

@@ -202,9 +202,10 @@ struct TakePeriod {
   DayText from, to;
 };
 
-// Calls visit with the predicate of the request's period: the records a forum report, or the
-// record listing, takes. The period's open sides must be settled first (SettledRequest). A cycle
-// that starts on day 1 is the calendar month, taken as the month report takes it.
+// Calls visit with the predicate of the request's period: the records a report, or the record
+// listing, takes. The period's open sides must be settled first (SettledRequest); the months of
+// the years over every record keep both open. A cycle that starts on day 1 is the calendar month,
+// taken as the month report takes it.
 template <typename Visit>
 decltype(auto) WithSelection(const ReportRequest& request, Visit&& visit) {
   switch (request.kind) {
@@ -214,9 +215,12 @@ decltype(auto) WithSelection(const ReportRequest& request, Visit&& visit) {
     case ReportKind::ForumsForCycle:
       if (request.cycleDay <= 1) return visit(TakeMonth(request.month));
       return visit(TakeCycle(request.month, request.cycleDay));
+    case ReportKind::MonthsOfYears:
+      if (!OverEveryRecord(request)) return visit(TakePeriod{request.from, request.to});
+      break;
     case ReportKind::ForumsByYear:
     case ReportKind::MonthsForYear:
-    case ReportKind::MonthsByCycle: break;
+    case ReportKind::Years: break;
   }
   return visit(TakeEvery{});
 }

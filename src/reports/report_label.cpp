@@ -32,12 +32,23 @@ std::string CycleLabel(const std::array<std::string, 13>& monthNames, int month,
   return twoDigits(month) + "-" + twoDigits(cycleDay) + " TO " + twoDigits(next) + "-" + twoDigits(cycleDay - 1);
 }
 
+// A period named by a year, a year's month or one day: "1994", "MAR 1994", "03-15-1994"; by its
+// days otherwise.
+std::string PeriodFormLabel(const ReportRequest& request, const std::array<std::string, 13>& monthNames) {
+  const DayText& from = request.from;
+  switch (request.form) {
+    case PeriodForm::Year: return std::string(from.data(), 4);
+    case PeriodForm::Month:
+      return MonthName(monthNames, (from[4] - '0') * 10 + (from[5] - '0')) + " " + std::string(from.data(), 4);
+    case PeriodForm::Day: return ProgramDate(from);
+    case PeriodForm::Days: break;
+  }
+  return ProgramDate(request.from) + " TO " + ProgramDate(request.to);
+}
+
 // A label too long for the print title's nine columns: the whole of it goes on the printed
 // heading's second line.
-bool LongLabel(const Report& report) {
-  return report.request.kind == ReportKind::ForumsForPeriod ||
-         (report.request.kind == ReportKind::ForumsForCycle && report.request.cycleDay > 1);
-}
+bool LongLabel(const Report& report) { return report.label.size() > kTitleLabelWidth; }
 
 }  // namespace
 
@@ -46,11 +57,14 @@ std::string PeriodLabel(const ReportRequest& request, const std::array<std::stri
     case ReportKind::ForumsForMonth: return MonthName(monthNames, request.month);
     case ReportKind::ForumsForDay:
       return MonthName(monthNames, request.month) + " " + PaddedNumberField(request.day, kMask3);
-    case ReportKind::ForumsForPeriod: return ProgramDate(request.from) + " TO " + ProgramDate(request.to);
+    case ReportKind::ForumsForPeriod: return PeriodFormLabel(request, monthNames);
     case ReportKind::ForumsForCycle: return CycleLabel(monthNames, request.month, request.cycleDay);
+    case ReportKind::MonthsOfYears:
+      if (!OverEveryRecord(request)) return PeriodFormLabel(request, monthNames);
+      break;
     case ReportKind::ForumsByYear:
     case ReportKind::MonthsForYear:
-    case ReportKind::MonthsByCycle: break;
+    case ReportKind::Years: break;
   }
   return std::string(kYearLabel);
 }
@@ -61,16 +75,19 @@ std::string_view ScreenLabel(const Report& report) {
     case ReportKind::ForumsForDay:
     case ReportKind::ForumsForPeriod:
     case ReportKind::ForumsForCycle: return report.label;
+    case ReportKind::MonthsOfYears:
+      if (!OverEveryRecord(report.request)) return report.label;
+      break;
     case ReportKind::ForumsByYear:
     case ReportKind::MonthsForYear:
-    case ReportKind::MonthsByCycle: break;
+    case ReportKind::Years: break;
   }
   return {};
 }
 
 std::string PrintTitle(const Report& report, std::string_view titleLine) {
   std::string_view label = report.label;
-  if (LongLabel(report)) label = report.request.kind == ReportKind::ForumsForPeriod ? kPeriodTitleLabel : kCycleTitleLabel;
+  if (LongLabel(report)) label = report.request.cycleDay > 1 ? kCycleTitleLabel : kPeriodTitleLabel;
   std::string title(titleLine);
   for (size_t i = 0; i < kTitleLabelWidth && kTitleLabelAt + i < title.size(); ++i) {
     title[kTitleLabelAt + i] = i < label.size() ? label[i] : ' ';
@@ -83,6 +100,9 @@ std::string_view PrintedLabelLine(const Report& report) {
 }
 
 const std::string& ColumnHeading(const ShellTexts& texts, ReportKind kind) {
+  // tollix-report's own kind: the months' heading with the column named for years.
+  static const std::string kYearColumns = "Year           Min      $          Min        $          Min      $";
+  if (kind == ReportKind::Years) return kYearColumns;
   return texts.headingLines[IsForumReport(kind) ? heading::kForumColumns : heading::kMonthColumns];
 }
 

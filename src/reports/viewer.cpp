@@ -36,8 +36,7 @@ void ShowReport(ProgramState& state, const Report& report) {
   console.PutText(kEnterPrompt.substr(0, 21), 25, 60, c.normal);  // only columns 60 to 80 are there
 
   int row = kFirstRow;
-  for (int k = 1; k <= report.LastLine(); ++k) {
-    const ReportLine& line = report.lines[static_cast<size_t>(k)];
+  for (const ReportLine& line : report.Lines()) {
     if (!HasMinutes(line)) continue;
     console.PutText(FormatReportLine(line), row, 1, c.normal);
     if (++row <= kLastRow) continue;

@@ -65,13 +65,15 @@ std::string IsoDay(const DayText& day) {
   return text;
 }
 
-std::string PeriodObject(const Report& report) {
+// The period: its kind and what it needs, the billing day when one was asked, the label and the
+// years of its records.
+std::string PeriodObject(const Report& report, std::span<const int> years) {
   const ReportRequest& request = report.request;
+  const std::string cycleDay = request.cycleDay > 0 ? ", \"cycle_day\": " + std::to_string(request.cycleDay) : "";
+  const std::string days = "\"period\", \"from\": " + JsonString(IsoDay(request.from)) + ", \"to\": " + JsonString(IsoDay(request.to));
   std::string period = "{\"kind\": ";
   switch (request.kind) {
-    case ReportKind::ForumsForPeriod:
-      period += "\"period\", \"from\": " + JsonString(IsoDay(request.from)) + ", \"to\": " + JsonString(IsoDay(request.to));
-      break;
+    case ReportKind::ForumsForPeriod: period += days + cycleDay; break;
     case ReportKind::ForumsForDay:
       period += "\"day\", \"month\": " + std::to_string(request.month) + ", \"day\": " + std::to_string(request.day);
       break;
@@ -79,14 +81,22 @@ std::string PeriodObject(const Report& report) {
     case ReportKind::ForumsForCycle:
       period += "\"month\", \"month\": " + std::to_string(request.month) + ", \"cycle_day\": " + std::to_string(request.cycleDay);
       break;
-    case ReportKind::MonthsByCycle: period += "\"year\", \"cycle_day\": " + std::to_string(request.cycleDay); break;
+    case ReportKind::MonthsOfYears: period += (OverEveryRecord(request) ? "\"year\"" : days) + cycleDay; break;
+    case ReportKind::MonthsForYear: period += "\"year\"" + cycleDay; break;
     case ReportKind::ForumsByYear:
-    case ReportKind::MonthsForYear: period += "\"year\""; break;
+    case ReportKind::Years: period += "\"year\""; break;
   }
   std::string label = report.label;
   label.erase(label.find_last_not_of(' ') + 1);
-  period += ", \"label\": " + JsonString(Cp437ToUtf8(label)) + "}";
-  return period;
+  period += ", \"label\": " + JsonString(Cp437ToUtf8(label)) + ", \"years\": [";
+  for (size_t i = 0; i < years.size(); ++i) period += (i > 0 ? ", " : "") + std::to_string(years[i]);
+  return period + "]}";
+}
+
+// What a built report is by its lines.
+std::string_view ReportName(ReportKind kind) {
+  if (kind == ReportKind::Years) return "\"years\"";
+  return IsForumReport(kind) ? "\"forums\"" : "\"months\"";
 }
 
 std::string SetupObject(const SetupState& setup) {
@@ -187,11 +197,10 @@ std::string SourcesMember(std::span<const ReportSource> sources) {
 // there are several, and whether the logs were read whole.
 std::string JsonReport(const FormatInput& input) {
   const Report& report = input.report;
-  const bool byForum = IsForumReport(report.request.kind);
   std::string json = "{\n";
   json += "  \"report\": ";
-  json += byForum ? "\"forums\"" : "\"months\"";
-  json += ",\n  \"period\": " + PeriodObject(report);
+  json += ReportName(report.request.kind);
+  json += ",\n  \"period\": " + PeriodObject(report, input.years);
   json += ",\n  \"setup\": " + SetupObject(input.setup);
   json += ",\n  \"lines\": ";
   AppendJsonArray(json, ShownLines(report, input.zeros),
@@ -214,7 +223,7 @@ std::string JsonRecords(const FormatInput& input) {
   std::string json;
   json.reserve(input.records.size() * 150 + 512);
   json += "{\n  \"report\": \"records\"";
-  json += ",\n  \"period\": " + PeriodObject(input.report);
+  json += ",\n  \"period\": " + PeriodObject(input.report, input.years);
   json += ",\n  \"setup\": " + SetupObject(input.setup);
   json += ",\n  \"records\": ";
   AppendJsonArray(json, input.records, AppendJsonRecord);

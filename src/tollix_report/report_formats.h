@@ -35,6 +35,7 @@ struct FormatInput {
   const LimitCheck* limit = nullptr;  // --limit: the limit and the lines over it
   std::span<const ListedRecord> records{};  // `records`: the listing of the report's period
   std::span<const std::string> incomplete{};  // why the logs were not read whole; empty when they were
+  std::span<const int> years{};  // of the report's records of calendar days, ascending (YearsOf)
 };
 
 using FormatWriter = std::string (*)(const FormatInput&);

@@ -71,6 +71,10 @@ Report BuildInputReport(ReportInput& input, const ReportRequest& request) {
       continue;
     }
     for (size_t k = 0; k < report->lines.size(); ++k) AddSums(report->lines[k], part.lines[k]);
+    // The lines of years: the same in every build, as every build takes every record's date.
+    for (size_t k = 0; k < report->timeLines.size() && k < part.timeLines.size(); ++k) {
+      AddSums(report->timeLines[k], part.timeLines[k]);
+    }
   }
   return report ? *report : BuildReport(SourcesAt(input, input.FirstSetup()), request);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/calendar.h"
 #include "model/ingest_state.h"
 #include "model/report.h"
 #include "model/setup.h"
@@ -40,6 +41,7 @@ struct ReportInput {
   std::vector<uint32_t> pricedBy;
   ForumTable forums;  // built over the records, as the program builds it over its store
   bool forumsOverflow = false;
+  CivilDate today;  // the system's date, which the period words count from without --today
 
   RecordView View() const { return {records.data(), records.size()}; }
   const SetupState& FirstSetup() const { return sources.front().setup; }

@@ -20,10 +20,7 @@ LimitCheck CheckLimit(const Report& report, int64_t limitCents) {
   if (IsForumReport(report.request.kind)) {
     compare(report.totals(), std::string(kTotalsRowName));
   } else {
-    for (int k = 1; k <= report.LastLine(); ++k) {
-      const ReportLine& line = report.lines[static_cast<size_t>(k)];
-      compare(line, NameText(line.name));
-    }
+    for (const ReportLine& line : report.Lines()) compare(line, NameText(line.name));
   }
   return check;
 }

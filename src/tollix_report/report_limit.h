@@ -1,5 +1,6 @@
 // --limit: which lines of a built report cost more than a budget. The forums report compares
-// its totals line, the months report each month's line, in dollars rounded to the cent as shown.
+// its totals line, the months and years reports each of their lines, in dollars rounded to the
+// cent as shown.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 namespace tollix {
 
 struct LineOverLimit {
-  std::string name;     // "Total" for the forums report, the month's name for the months report
+  std::string name;     // "Total" for the forums report, else the line's name ("MAR", "MAR 1994", "1994")
   std::string dollars;  // as the report shows them: "155.14"
 };
 

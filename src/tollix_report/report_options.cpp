@@ -17,7 +17,7 @@ namespace {
 
 enum LongOnly {
   kFromOption = 256, kToOption, kVersionOption, kCycleDayOption, kLimitOption, kZerosOption, kForumOption,
-  kBaud1Option, kBaud2Option, kRate1Option, kRate2Option, kFreeOption, kNoFreeOption, kQuietOption
+  kBaud1Option, kBaud2Option, kRate1Option, kRate2Option, kFreeOption, kNoFreeOption, kQuietOption, kTodayOption
 };
 
 constexpr option kLongOptions[] = {
@@ -27,6 +27,7 @@ constexpr option kLongOptions[] = {
     {"from", required_argument, nullptr, kFromOption},
     {"to", required_argument, nullptr, kToOption},
     {"cycle-day", required_argument, nullptr, kCycleDayOption},
+    {"today", required_argument, nullptr, kTodayOption},
     {"limit", required_argument, nullptr, kLimitOption},
     {"zeros", no_argument, nullptr, kZerosOption},
     {"forum", required_argument, nullptr, kForumOption},
@@ -48,12 +49,15 @@ struct CommandName {
 };
 constexpr CommandName kCommands[] = {{"forums", ReportCommand::Forums},
                                      {"months", ReportCommand::Months},
+                                     {"years", ReportCommand::Years},
                                      {"records", ReportCommand::Records},
                                      {"check", ReportCommand::Check}};
+constexpr std::string_view kCommandList = "forums, months, years, records or check";
 
 // The commands each option goes with; any other command with it is a wrong command line.
 constexpr unsigned Bit(ReportCommand command) { return 1u << static_cast<unsigned>(command); }
-constexpr unsigned kReports = Bit(ReportCommand::Forums) | Bit(ReportCommand::Months) | Bit(ReportCommand::Records);
+constexpr unsigned kReports =
+    Bit(ReportCommand::Forums) | Bit(ReportCommand::Months) | Bit(ReportCommand::Years) | Bit(ReportCommand::Records);
 struct OptionRule {
   int code;
   unsigned commands;
@@ -62,9 +66,10 @@ constexpr OptionRule kOptionRules[] = {
     {'f', kReports},
     {kFromOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Records)},
     {kToOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Records)},
-    {kCycleDayOption, kReports},
-    {kLimitOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Months)},
-    {kZerosOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Months)},
+    {kCycleDayOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Months) | Bit(ReportCommand::Records)},
+    {kTodayOption, kReports},
+    {kLimitOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Months) | Bit(ReportCommand::Years)},
+    {kZerosOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Months) | Bit(ReportCommand::Years)},
     {kForumOption, Bit(ReportCommand::Records)},
     {kBaud1Option, kReports},
     {kBaud2Option, kReports},
@@ -80,10 +85,12 @@ constexpr std::string_view kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "
 constexpr int kHighestCycleDay = 28;  // every month has the days before it
 
 constexpr const char* kUsage =
-    "usage: tollix-report [OPTION]... forums [MONTH [DAY]]\n"
+    "usage: tollix-report [OPTION]... forums [MONTH [DAY] | PERIOD]\n"
     "       tollix-report [OPTION]... forums [--from=DAY] [--to=DAY]\n"
-    "       tollix-report [OPTION]... months\n"
-    "       tollix-report [OPTION]... records [MONTH [DAY] | --from=DAY --to=DAY]\n"
+    "       tollix-report [OPTION]... months [PERIOD]\n"
+    "       tollix-report [OPTION]... years\n"
+    "       tollix-report [OPTION]... records [MONTH [DAY] | PERIOD]\n"
+    "       tollix-report [OPTION]... records [--from=DAY] [--to=DAY]\n"
     "       tollix-report [-C DIR]... [-o FILE] [--quiet] check\n"
     "       tollix-report --help | --version\n";
 
@@ -100,12 +107,20 @@ constexpr const char* kHelpBeforeFormats =
     "  forums               by forum for the year\n"
     "  forums MONTH         by forum for one month: JAN..DEC or 1..12, any case\n"
     "  forums MONTH DAY     by forum for one day of that month, DAY 1..31\n"
+    "                       (MONTH and DAY count every year in the logs)\n"
+    "  forums PERIOD        by forum for a year, a month of a year or one day:\n"
+    "                       YYYY, YYYY-MM, YYYY-MM-DD, or counted from today: today,\n"
+    "                       yesterday, this-month, last-month, this-year, last-year,\n"
+    "                       this-cycle, last-cycle\n"
     "  forums --from=DAY --to=DAY\n"
     "                       by forum from one day to another, both included; a DAY is\n"
     "                       YYYY-MM-DD or YYYYMMDD; without --from from the first\n"
     "                       record, without --to to the last\n"
-    "  months               by month for the year\n"
-    "  records [MONTH [DAY] | --from=DAY --to=DAY]\n"
+    "  months [PERIOD]      by month: JAN..DEC for records of one year, else a line\n"
+    "                       for each month of each year (MAR 1994); a PERIOD of whole\n"
+    "                       months (not a day): its months\n"
+    "  years                by year, a line a year\n"
+    "  records [MONTH [DAY] | PERIOD | --from=DAY --to=DAY]\n"
     "                       every record of the period (all without one) in the order\n"
     "                       of TOLLIX.CUM, with its class, minutes and cost\n"
     "  check                what TOLLIX would read differently than meant, as\n"
@@ -120,12 +135,16 @@ constexpr const char* kHelpBeforeFormats =
     "                       TOLLIX.CUM of a directory read is refused (status 2)\n"
     "  -f FORMAT, --format=FORMAT  the output, its name in any case:\n";
 constexpr const char* kHelpAfterFormats =
-    "      --cycle-day=N    months that start on day N (1..28) and end the day before\n"
-    "                       it: months, forums MONTH, records MONTH\n"
-    "      --limit=DOLLARS  forums: the total, months: each month over DOLLARS is\n"
-    "                       named on standard error, and the exit status is 1\n"
+    "      --cycle-day=N    billing months from day N (1..28) to the day before it:\n"
+    "                       months, and forums and records of a MONTH or a PERIOD\n"
+    "                       (not a day; this-cycle, not this-month)\n"
+    "      --today=DAY      the day that today, this-month ... count from, YYYY-MM-DD\n"
+    "                       (else the local date)\n"
+    "      --limit=DOLLARS  forums: the total, months and years: each line over\n"
+    "                       DOLLARS is named on standard error, and the status is 1\n"
     "      --zeros          every line, also those without minutes (not with print):\n"
-    "                       all twelve months, every forum of the logs\n"
+    "                       each month or year from the first to the last, every\n"
+    "                       forum of the logs\n"
     "      --forum=NAME     records: only those of the forum NAME (a-z as A-Z)\n"
     "  What if, for this run only (TOLLIX.CNF is never written):\n"
     "      --baud1=N, --baud2=N  the bauds of class 1 and 2, 0..65535\n"
@@ -191,7 +210,7 @@ std::string_view CommandWord(ReportCommand command) {
 
 // The command words after the options are read: the command, then a month and a day.
 std::string TakeWords(const std::vector<std::string_view>& words, ReportCommandLine& request) {
-  if (words.empty()) return "no command: forums, months, records or check";
+  if (words.empty()) return "no command: " + std::string(kCommandList);
   const std::string_view word = words[0];
   bool known = false;
   for (const CommandName& command : kCommands) {
@@ -200,19 +219,38 @@ std::string TakeWords(const std::vector<std::string_view>& words, ReportCommandL
       known = true;
     }
   }
-  if (!known) return "unknown command " + std::string(word) + ": forums, months, records or check";
+  if (!known) return "unknown command " + std::string(word) + ": " + std::string(kCommandList);
   const size_t extra = words.size() - 1;
-  if (request.command == ReportCommand::Months) request.report.kind = ReportKind::MonthsForYear;
+  ReportRequest& report = request.report;
+  if (request.command == ReportCommand::Months) report.kind = ReportKind::MonthsOfYears;
+  if (request.command == ReportCommand::Years) report.kind = ReportKind::Years;
+  if (request.command == ReportCommand::Months && extra > 0) {
+    // Months of whole months: a year, a year's month or a word for one.
+    request.period = ReadPeriodWord(words[1]);
+    if (!request.period || NamesOneDay(*request.period)) {
+      return "months takes a period of whole months (YYYY, YYYY-MM, this-year, last-month ...), not " +
+             std::string(words[1]);
+    }
+    if (extra > 1) return "months takes one period at most: " + std::string(words[2]);
+    return {};
+  }
   if (request.command != ReportCommand::Forums && request.command != ReportCommand::Records) {
     if (extra > 0) return std::string(word) + " takes no argument: " + std::string(words[1]);
     return {};
   }
   if (extra > 2) return std::string(word) + " takes a month and a day at most: " + std::string(words[3]);
-  ReportRequest& report = request.report;
   if (extra >= 1) {
+    if ((request.period = ReadPeriodWord(words[1]))) {
+      report.kind = ReportKind::ForumsForPeriod;
+      if (extra > 1) return "a period takes no day: " + std::string(words[1]) + " " + std::string(words[2]);
+      return {};
+    }
     report.kind = ReportKind::ForumsForMonth;
     report.month = MonthNumber(words[1]);
-    if (report.month == 0) return "no such month: " + std::string(words[1]) + " (JAN..DEC or 1..12)";
+    if (report.month == 0) {
+      return "no such month or period: " + std::string(words[1]) +
+             " (JAN..DEC, 1..12, YYYY, YYYY-MM, YYYY-MM-DD or a word such as last-month)";
+    }
   }
   if (extra == 2) {
     report.kind = ReportKind::ForumsForDay;
@@ -240,6 +278,12 @@ std::string TakeValue(int code, std::string_view value, ReportCommandLine& reque
       const std::optional<int32_t> day = ReadWholeOption(value, 1, kHighestCycleDay);
       if (!day) return wrong("a day from 1 to 28");
       request.report.cycleDay = *day;
+      return {};
+    }
+    case kTodayOption: {
+      const std::optional<DayText> day = ReadDayOption(value);
+      if (!day) return wrong("a day as YYYY-MM-DD or YYYYMMDD");
+      request.today = CalendarDay(std::string_view(day->data(), day->size()));
       return {};
     }
     case kLimitOption:
@@ -285,9 +329,16 @@ std::string CheckTogether(const std::vector<int>& given, ReportCommandLine& requ
   const bool period = has(kFromOption) || has(kToOption);
   const bool cycle = has(kCycleDayOption);
   if (period && report.month != 0) return "a period takes no month or day";
+  if (period && request.period) return "--from and --to take no other period";
   if (has(kFromOption) && has(kToOption) && report.to < report.from) return "--from is after --to";
-  if (cycle && request.command != ReportCommand::Months && report.kind != ReportKind::ForumsForMonth) {
-    return "--cycle-day takes a month and no day or period: " + std::string(CommandWord(request.command)) + " MONTH";
+  if (cycle && request.command != ReportCommand::Months && report.kind != ReportKind::ForumsForMonth &&
+      !request.period) {
+    return "--cycle-day takes a month or a period of whole months, and no day: " +
+           std::string(CommandWord(request.command)) + " MONTH";
+  }
+  if (cycle && request.period && NamesOneDay(*request.period)) return "--cycle-day takes no day";
+  if (cycle && report.cycleDay > 1 && request.period && NamesCalendarMonthOfToday(*request.period)) {
+    return "--cycle-day counts billing months: give this-cycle or last-cycle, not a calendar month";
   }
   if (request.command == ReportCommand::Records && request.format->writeRecords == nullptr) {
     return "records takes the format " + FormatNames(true) + ", not " + std::string(request.format->name);
@@ -298,8 +349,8 @@ std::string CheckTogether(const std::vector<int>& given, ReportCommandLine& requ
     report.kind = ReportKind::ForumsForPeriod;
     if (!has(kFromOption)) report.from = kOpenDay;
     if (!has(kToOption)) report.to = kOpenDay;
-  } else if (cycle) {
-    report.kind = request.command == ReportCommand::Months ? ReportKind::MonthsByCycle : ReportKind::ForumsForCycle;
+  } else if (cycle && report.kind == ReportKind::ForumsForMonth) {
+    report.kind = ReportKind::ForumsForCycle;
   }
   return {};
 }

@@ -1,6 +1,6 @@
-// tollix-report's command line: the command (forums, months, records, check), the report it asks
-// for, the output format, the directory, and the choices that shape one run (what-if prices, a
-// limit, every line), read with getopt_long into one request.
+// tollix-report's command line: the command (forums, months, years, records, check), the report it
+// asks for, the output format, the directory, and the choices that shape one run (what-if prices,
+// a limit, every line), read with getopt_long into one request.
 #pragma once
 
 #include <cstdint>
@@ -8,19 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "base/calendar.h"
 #include "base/name8.h"
+#include "tollix_report/period_words.h"
 #include "tollix_report/report_formats.h"
 #include "tollix_report/what_if.h"
 #include "model/report.h"
 
 namespace tollix {
 
-enum class ReportCommand { Forums, Months, Records, Check, Help, Version };
+enum class ReportCommand { Forums, Months, Records, Years, Check, Help, Version };
 
 struct ReportCommandLine {
   ReportCommand command = ReportCommand::Forums;
   const ReportFormat* format = &ReportFormats().front();  // text unless -f names another
-  ReportRequest report;  // forums, months and records: the kind and its period
+  ReportRequest report;  // forums, months, years and records: the kind and its period
+  // A period word (1994, 1994-03, last-month ...): its days are set in `report` once today is
+  // known (PeriodDays, WithPeriod).
+  std::optional<PeriodWord> period;
+  std::optional<CivilDate> today;  // --today: the day the words count from, else the local date
   std::vector<std::string> directories;  // -C, in the order given, each from the starting directory
   WhatIf whatIf;                          // --baud1 ... --no-free: this run's prices
   bool zeros = false;                     // --zeros: every line, also those without minutes

@@ -6,8 +6,10 @@
 
 #include "base/escaped_text.h"
 #include "model/shell_texts.h"
+#include "reports/report_label.h"
 #include "tollix_report/record_values.h"
 #include "tollix_report/report_values.h"
+#include "tollix_report/year_notes.h"
 
 namespace tollix {
 
@@ -28,15 +30,41 @@ constexpr KindWords kKindWords[] = {
     {ReportKind::ForumsForCycle, "By forum for the billing month {label}",
      "{label}: the billing month that starts on day {day}"},
     {ReportKind::MonthsForYear, "By month for the year", "the year: every record read, a line a month"},
-    {ReportKind::MonthsByCycle, "By billing month for the year",
-     "the year: a line a billing month, each from day {day}"},
+    {ReportKind::MonthsOfYears, "By month for {label}", "{label}, a line a month"},
+    {ReportKind::Years, "By year", "every record read, a line a year"},
 };
+// The months of the years over every record, and billing months.
+constexpr KindWords kEveryMonth = {ReportKind::MonthsOfYears, "By month of each year",
+                                   "every record read, a line for each month of each year"};
+constexpr KindWords kEveryCycle = {ReportKind::MonthsOfYears, "By billing month of each year",
+                                   "every record read, a line a billing month, each from day {day}"};
+constexpr KindWords kCyclesOfPeriod = {ReportKind::MonthsOfYears, "By billing month for {label}",
+                                       "{label}, a line a billing month, each from day {day}"};
+// A period named by a year, a month of a year or a day, which its label says whole.
+constexpr KindWords kNamedPeriod = {ReportKind::ForumsForPeriod, "By forum for {label}", "{label}"};
 
-const KindWords& WordsOf(ReportKind kind) {
+const KindWords& WordsOf(const ReportRequest& request) {
+  if (request.kind == ReportKind::MonthsOfYears) {
+    if (OverEveryRecord(request)) return request.cycleDay > 1 ? kEveryCycle : kEveryMonth;
+    if (request.cycleDay > 1) return kCyclesOfPeriod;
+  }
+  if (request.kind == ReportKind::ForumsForPeriod && request.form != PeriodForm::Days) return kNamedPeriod;
   for (const KindWords& words : kKindWords) {
-    if (words.kind == kind) return words;
+    if (words.kind == request.kind) return words;
   }
   return kKindWords[0];
+}
+
+// What the lines of a kind are: a forum's, a month's (or a billing month's) or a year's.
+struct LineKind {
+  std::string what;
+  std::string heading;  // of the table's first column
+  ChartShape shape;
+};
+LineKind LinesOf(ReportKind kind) {
+  if (kind == ReportKind::Years) return {"year", "Year", ChartShape::Columns};
+  if (IsForumReport(kind)) return {"forum", "Forum", ChartShape::Bars};
+  return {"month", "Month", ChartShape::Columns};
 }
 
 // The label in UTF-8 with its runs of blanks as one: "MAR 5".
@@ -100,13 +128,14 @@ std::string SourceWords(const ReportSource& source, const SetupState& first) {
   return words;
 }
 
-// The period, the two classes, the free forums and the records read (and with several
-// directories, each of them).
+// The period, the years of its records, the two classes, the free forums and the records read
+// (and with several directories, each of them).
 std::vector<PageFact> SetupFacts(const FormatInput& input, const std::string& period) {
   const SetupState& setup = input.setup;
   const std::string records = std::to_string(input.recordCount);
   std::vector<PageFact> facts = {
       {"Period", period},
+      {"Years", input.years.empty() ? "none" : YearList({input.years.begin(), input.years.end()})},
       {"Class 1", BaudWords(setup.baud1) + " baud at " + RateWords(setup.rate1)},
       {"Class 2", BaudWords(setup.baud2) + " and every other baud at " + RateWords(setup.rate2)},
       {"Free forums", FreeWords(setup)},
@@ -150,13 +179,13 @@ std::string LimitWords(const LimitCheck& limit) {
   return words;
 }
 
-}  // namespace
-
-PageContent ReportPage(const FormatInput& input) {
+// The page of a built report whose lines are of the kind given: the facts, the table of the CSV's
+// numbers and the chart of each line's dollars.
+PageContent LinesPage(const FormatInput& input, const LineKind& kind) {
   const Report& report = input.report;
-  const bool byForum = IsForumReport(report.request.kind);
-  const KindWords& words = WordsOf(report.request.kind);
-  const std::string what = byForum ? "forum" : "month";
+  const bool byForum = kind.shape == ChartShape::Bars;
+  const KindWords& words = WordsOf(report.request);
+  const std::string& what = kind.what;
   const std::vector<const ReportLine*> lines = ShownLines(report, input.zeros);
   const ReportLine& totals = report.totals();
 
@@ -175,7 +204,7 @@ PageContent ReportPage(const FormatInput& input) {
   table.caption = std::string("Minutes and dollars of ") + (input.zeros ? "every " : "each ") + what +
                   (input.zeros ? "" : " with minutes") + ", in the order of the screen, and the totals";
   table.groups = {{"", 1}, {class1, 2}, {class2, 2}, {"Total", 2}};
-  table.columns = {{byForum ? "Forum" : "Month", false, {}}};
+  table.columns = {{kind.heading, false, {}}};
   for (int group = 0; group < 3; ++group) {
     table.columns.push_back({"Minutes", true, "Min"});
     table.columns.push_back({"Dollars", true, "$"});
@@ -189,9 +218,11 @@ PageContent ReportPage(const FormatInput& input) {
   table.totals = row(std::string(kTotalsRowName), totals);
 
   Chart chart;
-  chart.shape = byForum ? ChartShape::Bars : ChartShape::Columns;
-  chart.title = "Dollars by " + what + ", " + (report.request.kind == ReportKind::ForumsByYear ||
-                                                       !byForum ? "the year" : LabelWords(report));
+  chart.shape = kind.shape;
+  // The program's reports of every record are "the year"; the others' name their period.
+  const bool every = report.request.kind == ReportKind::ForumsByYear || report.request.kind == ReportKind::MonthsForYear;
+  const std::string_view period = ScreenLabel(report);
+  chart.title = "Dollars by " + what + ", " + (every ? "the year" : period.empty() ? "every year" : LabelWords(report));
   chart.series = {"Class 1: " + class1, "Class 2: " + BaudWords(input.setup.baud2) + " and others"};
   const ReportLine* most = nullptr;
   for (const ReportLine* line : lines) {
@@ -222,6 +253,15 @@ PageContent ReportPage(const FormatInput& input) {
   return page;
 }
 
+}  // namespace
+
+PageContent ReportPage(const FormatInput& input) {
+  if (input.report.request.kind == ReportKind::Years) return YearsPage(input);
+  return LinesPage(input, LinesOf(input.report.request.kind));
+}
+
+PageContent YearsPage(const FormatInput& input) { return LinesPage(input, LinesOf(ReportKind::Years)); }
+
 PageContent RecordsPage(const FormatInput& input) {
   const Report& report = input.report;
   PageContent page;
@@ -230,7 +270,7 @@ PageContent RecordsPage(const FormatInput& input) {
   page.title = "TOLLIX: " + page.heading;
   page.dateLine = DateLine(input.texts);
   page.notes = ReadingNotes(input);
-  page.facts = SetupFacts(input, Filled(WordsOf(report.request.kind).period, report));
+  page.facts = SetupFacts(input, Filled(WordsOf(report.request).period, report));
   int64_t minutes = 0;
   int64_t cost = 0;
   for (const ListedRecord& listed : input.records) {

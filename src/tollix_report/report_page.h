@@ -8,8 +8,12 @@
 
 namespace tollix {
 
-// A forum report: a bar a line; the months report: a column a line. Each split by class.
+// A forum report: a bar a line; the months report: a column a line. Each split by class. A
+// report by year is the page of YearsPage.
 PageContent ReportPage(const FormatInput& input);
+
+// The report by year: a column a year, split by class.
+PageContent YearsPage(const FormatInput& input);
 
 // The record listing: its table alone.
 PageContent RecordsPage(const FormatInput& input);

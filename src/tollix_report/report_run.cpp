@@ -5,11 +5,14 @@
 #include <optional>
 
 #include "tollix_report/line_check.h"
+#include "tollix_report/period_words.h"
 #include "tollix_report/report_limit.h"
 #include "tollix_report/report_values.h"
 #include "tollix_report/what_if.h"
+#include "tollix_report/year_notes.h"
 #include "reports/builders.h"
 #include "reports/record_listing.h"
+#include "reports/report_years.h"
 
 namespace tollix {
 
@@ -27,6 +30,12 @@ void NoteUnknownForums(RecordView records, const ReportCommandLine& request, std
       notes.push_back("note: no forum " + NameText(name) + " in the logs");
     }
   }
+}
+
+// The report asked for, a period word made days counted from --today, else from `today`.
+ReportRequest AskedRequest(const ReportCommandLine& request, const CivilDate& today) {
+  if (!request.period) return request.report;
+  return WithPeriod(request.report, PeriodDays(*request.period, request.today.value_or(today), request.report.cycleDay));
 }
 
 // "DIR: 3 records also in an earlier directory, counted once", for each directory that had any.
@@ -77,6 +86,7 @@ RunOutput RunReportCommand(ReportRun& state, const LoadOutcome& outcome, const R
   if (held > 0) input.records = {&state.ingest.store.records[1], held};
   input.forums = state.ingest.forums;
   input.forumsOverflow = outcome.forumsOverflow;
+  input.today = LocalDate(state.system);
   return RunInputReport(input, request, look);
 }
 
@@ -95,7 +105,11 @@ RunOutput RunInputReport(ReportInput& input, const ReportCommandLine& request, c
   }
   NoteUnknownForums(input.View(), request, output.errors);
   if (!incomplete.empty()) output.status = kRunIncomplete;
-  const Report report = BuildInputReport(input, request.report);
+  const Report report = BuildInputReport(input, AskedRequest(request, input.today));
+  const ReportYears years = YearsOf({input.View(), input.forums, input.FirstSetup(), input.texts.monthNames}, report);
+  if (std::optional<std::string> note = MixedYearsNote(report, years, input.texts.monthNames)) {
+    output.errors.push_back(std::move(*note));
+  }
   FormatInput formatInput{.report = report,
                           .texts = input.texts,
                           .setup = input.FirstSetup(),
@@ -105,6 +119,7 @@ RunOutput RunInputReport(ReportInput& input, const ReportCommandLine& request, c
                           .look = look,
                           .zeros = request.zeros,
                           .incomplete = incomplete};
+  formatInput.years = years.years;
   if (input.sources.size() >= 2) formatInput.sources = input.sources;
   std::optional<LimitCheck> limit;
   if (request.limitCents) {

@@ -42,10 +42,11 @@ std::vector<const ReportLine*> ShownLines(const Report& report, bool zeros) {
   // The forum table is full when it fills every report line; CatchAll then holds the forums
   // beyond it.
   const bool catchAllHoldsForums = report.LastLine() == kReportLineCount - 1;
+  const std::span<const ReportLine> lines = report.Lines();
   std::vector<const ReportLine*> shown;
-  for (int k = 1; k <= report.LastLine(); ++k) {
-    const ReportLine& line = report.lines[static_cast<size_t>(k)];
-    const bool catchAll = IsForumReport(report.request.kind) && k == 1;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const ReportLine& line = lines[k];
+    const bool catchAll = IsForumReport(report.request.kind) && k == 0;
     if (HasMinutes(line) || (zeros && (!catchAll || catchAllHoldsForums))) shown.push_back(&line);
   }
   return shown;

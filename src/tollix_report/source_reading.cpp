@@ -11,6 +11,7 @@
 #include "platform/locale.h"
 #include "platform/starting_directory.h"
 #include "tollix_report/output_target.h"
+#include "tollix_report/period_words.h"
 #include "tollix_report/source_union.h"
 #include "tollix_report/what_if.h"
 
@@ -140,6 +141,7 @@ void ReadSeveralSources(SystemInfo& system, const ReportCommandLine& request, co
   }
   if (!read.faults.empty() || check) return;
   UniteSources(kept, *input);
+  input->today = LocalDate(system);
   read.input = std::move(input);
 }
 

@@ -14,6 +14,8 @@ from cli_harness import run_tests  # noqa: E402
 from tmux_harness import Tollix, tmux_available  # noqa: E402
 
 MONTHS = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"]
+MONTH_WORDS = ["this-month", "last-month", "this-year", "last-year", "this-cycle", "last-cycle"]
+WORDS = ["today", "yesterday"] + MONTH_WORDS
 FORMATS = ["text", "print", "csv", "json", "chart", "html", "svg"]
 
 
@@ -63,13 +65,15 @@ def test_bash_offers_by_word(p):
     cases = [
         # program, the words (the last one is completed), what is offered
         ("tollix-report", ["-f", ""], FORMATS),
-        ("tollix-report", ["forums", ""], MONTHS),
+        ("tollix-report", ["forums", ""], MONTHS + WORDS),
         ("tollix-report", ["forums", "m"], ["mar", "may"]),
-        ("tollix-report", ["-f", "csv", "-C", "logs", "forums", ""], MONTHS),
+        ("tollix-report", ["records", "l"], ["last-month", "last-year", "last-cycle"]),
+        ("tollix-report", ["-f", "csv", "-C", "logs", "forums", ""], MONTHS + WORDS),
         ("tollix-report", ["--format", "=", "csv", "forums", "MAR", ""], days),
         ("tollix-report", ["forums", "MAR", "5", ""], []),
-        ("tollix-report", [""], ["forums", "months", "records", "check"]),
-        ("tollix-report", ["months", ""], []),
+        ("tollix-report", [""], ["forums", "months", "years", "records", "check"]),
+        ("tollix-report", ["months", ""], MONTH_WORDS),
+        ("tollix-report", ["years", ""], []),
         ("tollix-report", ["--format", "=", "c"], ["csv", "chart"]),
         ("tollix-report", ["--format", "="], FORMATS),
         ("tollix-report", ["--format=j"], ["--format=json"]),  # "=" not a word break

@@ -139,7 +139,7 @@ def test_formats_parse_back_and_agree_with_the_text(p):
                      "PHOTOLAB", 'SAY"HI', "Total..."], names
     period = json.loads(p.run(["-f", "json", "forums", "--from=1994-02-14", "--to=1994-03-05"], fixture).out)
     assert period["period"] == {"kind": "period", "from": "1994-02-14", "to": "1994-03-05",
-                                "label": "02-14-1994 TO 03-05-1994"}
+                                "label": "02-14-1994 TO 03-05-1994", "years": [1994]}
 
 
 def test_print_is_the_printed_bytes(p):

@@ -136,8 +136,12 @@ def test_zeros_give_a_fixed_shape(p):
     assert [row["name"] for row in months] == ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT",
                                                "NOV", "DEC", "Total"]
     assert months[0]["total_dollars"] == "0.00" and months[2]["total_minutes"] == "12.3"
+    # Billing months are named by the month and year they start in, from the first to the last.
     lines = json.loads(p.run(["-f", "json", "months", "--zeros", "--cycle-day=16"], directory).out)["lines"]
-    assert len(lines) == 12 and lines[1]["name"] == "FEB" and lines[1]["total_minutes"] == 12.3
+    assert [(line["name"], line["total_minutes"]) for line in lines] == [("FEB 1994", 12.3)], lines
+    lines = json.loads(p.run(["-f", "json", "months", "1994", "--zeros", "--cycle-day=16"], directory).out)["lines"]
+    assert len(lines) == 12 and lines[1]["name"] == "FEB 1994" and lines[1]["total_minutes"] == 12.3
+    assert lines[0]["name"] == "JAN 1994" and lines[11]["name"] == "DEC 1994", "the cycles that start in 1994"
     forums = json.loads(p.run(["-f", "json", "forums", "jan", "--zeros"], directory).out)["lines"]
     assert [line["name"] for line in forums] == ["CHESSCLB"]
     assert p.run(["-f", "print", "months", "--zeros"], directory).status == 2

@@ -263,7 +263,8 @@ TEST(ZeroNegativeMinutes, TheRecordsTheReportPriced) {
       {"a period from the first record", {.kind = ReportKind::ForumsForPeriod, .from = kOpenDay, .to = Day("19940110")},
        {1, 4, 6, 7}},
       {"a cycle", {.kind = ReportKind::ForumsForCycle, .month = 1, .cycleDay = 10}, {2}},
-      {"the months by cycle", {.kind = ReportKind::MonthsByCycle, .cycleDay = 10}, {1, 2, 3, 4, 5, 6, 7}},
+      {"the months by cycle", {.kind = ReportKind::MonthsOfYears, .cycleDay = 10}, {1, 2, 3, 4, 5, 6, 7}},
+      {"the years", {.kind = ReportKind::Years}, {1, 2, 3, 4, 5, 6, 7}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

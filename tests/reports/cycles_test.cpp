@@ -75,7 +75,7 @@ TEST(CycleLabels, FirstAndLastDaysOrTheMonthsName) {
   EXPECT_EQ(months.label, "YEAR");
   EXPECT_EQ(ScreenLabel(months), "");
   EXPECT_FALSE(IsForumReport(months.request.kind));
-  EXPECT_EQ(std::string(months.lines[12].name.data(), 3), "DEC") << "the cycles keep the month names";
+  EXPECT_TRUE(months.Lines().empty()) << "no record, no cycle";
 }
 
 // A shuffled store over two years, with free forums and negative minutes, and with odd dates
@@ -108,18 +108,44 @@ struct CycleRig : TestRig {
   std::vector<std::string> dates;
 };
 
-// The cycle of a date, worked out apart from the program's rule: none for a date that is no day
-// of the calendar.
-int ModelCycle(const UsageRecord& record, int cycleDay) {
+// The cycle of a date, worked out apart from the program's rule, as "MON YYYY" by the month and
+// year it starts in: none for a date that is no day of the calendar.
+std::string ModelCycle(const UsageRecord& record, int cycleDay) {
+  static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   const std::string date(record.dateText.data(), 8);
-  if (date.find_first_not_of("0123456789") != std::string::npos) return 0;
-  const int month = std::stoi(date.substr(4, 2)), day = std::stoi(date.substr(6, 2));
-  const std::chrono::year_month_day calendar{std::chrono::year(std::stoi(date.substr(0, 4))),
-                                             std::chrono::month(static_cast<unsigned>(month)),
+  if (date.find_first_not_of("0123456789") != std::string::npos) return {};
+  const int year = std::stoi(date.substr(0, 4)), month = std::stoi(date.substr(4, 2)), day = std::stoi(date.substr(6, 2));
+  const std::chrono::year_month_day calendar{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                                              std::chrono::day(static_cast<unsigned>(day))};
-  if (!calendar.ok()) return 0;
-  if (day >= cycleDay) return month;
-  return month == 1 ? 12 : month - 1;
+  if (!calendar.ok()) return {};
+  const std::chrono::year_month start = std::chrono::year_month(calendar.year(), calendar.month()) -
+                                        std::chrono::months(day >= cycleDay ? 0 : 1);
+  return std::string(kMonths[static_cast<unsigned>(start.month()) - 1]) + " " +
+         std::to_string(static_cast<int>(start.year()));
+}
+
+// The time lines by name, each against the sums of pricing its records one by one; lines 1 to
+// 100 of the table are unused.
+void ExpectSameTimeLines(const Report& report, const std::map<std::string, ReportLines>& expected) {
+  size_t held = 0;
+  for (const ReportLine& line : report.Lines()) {
+    const std::string name(line.name.data(), line.name.size());
+    SCOPED_TRACE(name);
+    const auto found = expected.find(name);
+    if (found == expected.end()) {
+      EXPECT_EQ(line.totalMinutes, 0);
+      EXPECT_EQ(line.totalCost, 0);
+      continue;
+    }
+    ++held;
+    ReportLines built;
+    ClearReportLines(built);
+    built[1] = line;
+    ReportLines want = found->second;
+    want[0] = built[0];
+    testkit::ExpectSameSums(built, want);
+  }
+  EXPECT_EQ(held, expected.size());
 }
 
 TEST(CycleBuilders, SameLinesAsPricingEachRecordOnItsOwn) {
@@ -129,43 +155,63 @@ TEST(CycleBuilders, SameLinesAsPricingEachRecordOnItsOwn) {
     CycleRig rig(oddDates);
     ProgramState& state = rig.state;
     const size_t count = state.ingest.store.RecordsHeld();
-    ReportLines byCycle, forums;
-    ClearReportLines(byCycle);
+    ReportLines totals, forums;
+    ClearReportLines(totals);
     ClearReportLines(forums);
+    std::map<std::string, ReportLines> byCycle;
     for (size_t r = 1; r <= count; ++r) {
       const UsageRecord& record = state.ingest.store.records[r];
-      const int cycle = ModelCycle(record, cycleDay);
-      if (cycle == 0) {
-        AddUsageToTotals(byCycle, state.ingest.store, state.setup, static_cast<int>(r));
-      } else {
-        AddUsage(byCycle, state.ingest.store, state.setup, static_cast<int>(r), cycle);
+      const std::string cycle = ModelCycle(record, cycleDay);
+      AddUsageToTotals(totals, state.ingest.store, state.setup, static_cast<int>(r));
+      if (!cycle.empty()) {
+        auto [line, added] = byCycle.try_emplace(cycle);
+        if (added) ClearReportLines(line->second);
+        AddUsage(line->second, state.ingest.store, state.setup, static_cast<int>(r), 1);
       }
-      if (cycle == 12) {
+      if (cycle.starts_with("DEC")) {
         AddUsage(forums, state.ingest.store, state.setup, static_cast<int>(r), FindForum(state.ingest.forums, record.forumName));
       }
     }
-    const Report months = BuildMonthsByCycle(SourcesOf(state), cycleDay);
-    EXPECT_GT(months.lines[12].totalMinutes, 0);
-    testkit::ExpectSameSums(months.lines, byCycle);
-    testkit::ExpectSameSums(BuildForumsForCycle(SourcesOf(state), 12, cycleDay).lines, forums);
-    // The same records in the order of the load's sort, where the cycle's runs are long.
-    UsageStore& store = state.ingest.store;
-    std::stable_sort(&store.records[1], &store.records[1] + count, SortKeyLess);
-    testkit::ExpectSameSums(BuildMonthsByCycle(SourcesOf(state), cycleDay).lines, byCycle);
-    testkit::ExpectSameSums(BuildForumsForCycle(SourcesOf(state), 12, cycleDay).lines, forums);
+    // Two years' dates give the cycles of December 1993 (January 1994's first days) to December 1995.
+    EXPECT_EQ(byCycle.count("DEC 1993"), 1u);
+    EXPECT_EQ(byCycle.count("DEC 1995"), 1u);
+    for (const bool sorted : {false, true}) {
+      SCOPED_TRACE(sorted ? "in the order of the load's sort, where the cycle's runs are long" : "shuffled");
+      if (sorted) std::stable_sort(&state.ingest.store.records[1], &state.ingest.store.records[1] + count, SortKeyLess);
+      const Report months = BuildMonthsByCycle(SourcesOf(state), cycleDay);
+      ASSERT_EQ(months.Lines().size(), 25u) << "DEC 1993 to DEC 1995, each once";
+      EXPECT_EQ(std::string(months.Lines().front().name.data(), 8), "DEC 1993");
+      ExpectSameTimeLines(months, byCycle);
+      testkit::ExpectSameSums({months.totals()}, {totals[0]});
+      // The December cycles of every year, by forum.
+      testkit::ExpectSameSums(BuildForumsForCycle(SourcesOf(state), 12, cycleDay).lines, forums);
+    }
   }
 }
 
+// A cycle day of 1 takes and names as without one: the calendar months of each year, or over
+// records of one year the program's months report; it is kept in the request all the same.
 TEST(CycleBuilders, DayOneIsTheCalendarMonth) {
   CycleRig rig;
   const ReportSources sources = SourcesOf(rig.state);
-  testkit::ExpectSameSums(BuildMonthsByCycle(sources, 1).lines, BuildMonthsForYear(sources).lines);
+  const Report months = BuildReport(sources, {.kind = ReportKind::MonthsOfYears});
+  const Report cycles = BuildMonthsByCycle(sources, 1);
+  ASSERT_EQ(cycles.Lines().size(), months.Lines().size());
+  for (size_t k = 0; k < months.Lines().size(); ++k) {
+    EXPECT_EQ(cycles.Lines()[k].name, months.Lines()[k].name);
+    EXPECT_EQ(cycles.Lines()[k].totalCost, months.Lines()[k].totalCost);
+  }
+  EXPECT_EQ(cycles.request.cycleDay, 1);
   for (int month = 1; month <= 12; ++month) {
     SCOPED_TRACE(month);
     testkit::ExpectSameSums(BuildForumsForCycle(sources, month, 1).lines, BuildForumsForMonth(sources, month).lines);
   }
-  EXPECT_EQ(BuildMonthsByCycle(sources, 1).request.kind, ReportKind::MonthsByCycle);
-  EXPECT_EQ(BuildReport(sources, {.kind = ReportKind::MonthsByCycle, .cycleDay = 1}).request.cycleDay, 1);
+  CycleRig oneYear(false);
+  testkit::FillStore(oneYear.state, {{"F100", "19940114", 2400, 10}, {"F101", "19940301", 9600, 20}});
+  const Report year = BuildMonthsByCycle(SourcesOf(oneYear.state), 1);
+  EXPECT_EQ(year.request.kind, ReportKind::MonthsForYear) << "records of one year: the program's months report";
+  EXPECT_EQ(year.request.cycleDay, 1);
+  testkit::ExpectSameSums(year.lines, BuildMonthsForYear(SourcesOf(oneYear.state)).lines);
 }
 
 // A period open on one side runs from the first record, or to the last, never past the other side;

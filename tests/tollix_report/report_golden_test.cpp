@@ -21,6 +21,7 @@ struct Kind {
   const char* file;
   std::vector<std::string> words;
   Formats formats = Formats::Every;
+  const char* fixture = "fixture";
 };
 const Kind kKinds[] = {
     {"forums-year", {"forums"}},
@@ -34,6 +35,16 @@ const Kind kKinds[] = {
     {"forums-feb-zeros", {"forums", "feb", "--zeros"}, Formats::NotPrint},
     {"records-year", {"records"}, Formats::Records},
     {"records-feb-cycle", {"records", "feb", "--cycle-day=14"}, Formats::Records},
+    // The fixture of years: the reports that name years, and billing months across the new year.
+    {"years", {"years"}, Formats::Every, "years_fixture"},
+    {"years-months", {"months"}, Formats::Every, "years_fixture"},
+    {"years-months-cycle", {"months", "--cycle-day=15"}, Formats::Every, "years_fixture"},
+    {"years-months-1994", {"months", "1994"}, Formats::Every, "years_fixture"},
+    {"years-forums-1994", {"forums", "1994"}, Formats::Every, "years_fixture"},
+    {"years-forums-1994-03", {"forums", "1994-03"}, Formats::Every, "years_fixture"},
+    {"years-forums-1994-01-15", {"forums", "1994-01-15"}, Formats::Every, "years_fixture"},
+    {"years-forums-cycle", {"forums", "1993-12", "--cycle-day=15"}, Formats::Every, "years_fixture"},
+    {"years-records-last-month", {"records", "last-month", "--today=1994-02-10"}, Formats::Records, "years_fixture"},
 };
 
 // Every format of the table, each in a file named after it; the chart twice, as a UTF-8 terminal
@@ -61,7 +72,7 @@ TEST(Golden, EveryFormatOfEveryReport) {
       std::vector<std::string> words = kind.words;
       words.insert(words.begin(), {"-f", output.format});
       testkit::ScratchDirectory directory;
-      testkit::CopyReportFixture();
+      testkit::CopyReportFixture(kind.fixture);
       const std::string written = testkit::ReportOutput(words, output.look);
       const std::filesystem::path golden =
           testkit::SourcePath("tests/tollix_report/golden") / (std::string(kind.file) + "." + output.extension);

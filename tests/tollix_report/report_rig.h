@@ -24,9 +24,9 @@ inline std::filesystem::path SourcePath(const std::string& relative) {
 
 // The fixture's logs and setup file, copied into the current directory: three months, both baud
 // classes, a free forum (HELPDESK), 101 forums (so ZOOLOGY and ZYMURGY go to CatchAll) and names
-// with a code page 437 letter, a quote and a backslash.
-inline void CopyReportFixture() {
-  for (const auto& entry : std::filesystem::directory_iterator(SourcePath("tests/tollix_report/fixture"))) {
+// with a code page 437 letter, a quote and a backslash. Or another fixture of that folder.
+inline void CopyReportFixture(const std::string& fixture = "fixture") {
+  for (const auto& entry : std::filesystem::directory_iterator(SourcePath("tests/tollix_report/" + fixture))) {
     std::filesystem::copy_file(entry.path(), entry.path().filename());
   }
 }
@@ -37,6 +37,13 @@ inline void CopyReportFixture() {
 inline void CopySourcesFixture() {
   std::filesystem::copy(SourcePath("tests/tollix_report/sources"), ".", std::filesystem::copy_options::recursive);
 }
+
+// The fixture of years: logs that a directory holds after some years of use, as the navigator
+// overwrites a month's log only when the month comes again, or a log kept longer. December 1993
+// and January to March 1994, with a March log that kept 1992, 1993 and 1994; days before and after
+// the 15th (the cycles that cross the new year); February 30 (no day of the calendar); the free
+// forum HELPDESK.
+inline void CopyYearsFixture() { CopyReportFixture("years_fixture"); }
 
 // A command line as tollix-report reads it, from the words after the program's name.
 inline ParsedCommandLine Parse(std::vector<std::string> words) {

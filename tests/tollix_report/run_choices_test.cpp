@@ -164,8 +164,9 @@ TEST(Zeros, EveryLineOfTheReport) {
   }
   EXPECT_EQ(names, "JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC Total ");
   EXPECT_NE(months.find("\nAPR,0.0,0.00,0.0,0.00,0.0,0.00\n"), std::string::npos);
-  const std::string text = testkit::ReportOutput({"months", "--zeros", "--cycle-day=20"});
-  EXPECT_NE(text.find("\nAPR\n"), std::string::npos) << "a line without minutes has blank fields in text";
+  const std::string text = testkit::ReportOutput({"months", "1994", "--zeros"});
+  EXPECT_NE(text.find("\nAPR 1994\n"), std::string::npos) << "a line without minutes has blank fields in text";
+  EXPECT_NE(text.find("\nDEC 1994\n"), std::string::npos) << "every month of the year asked";
 
   const std::string forums = testkit::ReportOutput({"-f", "json", "forums", "mar", "--zeros"});
   EXPECT_NE(forums.find("{\"name\": \"CatchAll\""), std::string::npos) << "the table is full";
