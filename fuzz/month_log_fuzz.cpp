@@ -72,5 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TOLLIX_FUZZ_CHECK(months.totals().totalMinutes == minutes && months.totals().totalCost == cost);
   TOLLIX_FUZZ_CHECK(BuildForumsForMonth(SourcesOf(state), 3).totals().totalMinutes <= minutes);
   TOLLIX_FUZZ_CHECK(BuildForumsForDay(SourcesOf(state), 15, 3).totals().totalMinutes <= minutes);
+
+  // tollix-report's reports by year and by month or cycle of each year: every record in the
+  // totals, the lines (those of calendar days) no more than them.
+  for (const Report& byTime : {BuildYears(SourcesOf(state)), BuildMonthsByCycle(SourcesOf(state), 1),
+                               BuildMonthsByCycle(SourcesOf(state), 15)}) {
+    TOLLIX_FUZZ_CHECK(byTime.totals().totalMinutes == minutes && byTime.totals().totalCost == cost);
+    int64_t lineMinutes = 0;
+    for (const ReportLine& line : byTime.Lines()) lineMinutes += line.totalMinutes;
+    TOLLIX_FUZZ_CHECK(lineMinutes <= minutes);
+  }
   return 0;
 }

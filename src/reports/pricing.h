@@ -95,13 +95,11 @@ class UsageRun {
     AddToLine(lines[0], minutes2, cost1, cost2);
     *this = UsageRun{};
   }
-  // The same for a line outside a table (or none: the totals alone).
-  void AddTo(ReportLine* line, ReportLine& totals, const ForumPrices& prices) {
+  // Prices the run and adds it to one line outside a table, whose sums the caller adds to the
+  // totals; then starts a new run.
+  void AddTo(ReportLine& line, const ForumPrices& prices) {
     const int64_t minutes2 = minutes_ - minutes1_;
-    const int64_t cost1 = minutes1_ * prices.price1;
-    const int64_t cost2 = minutes2 * prices.price2;
-    if (line != nullptr) AddToLine(*line, minutes2, cost1, cost2);
-    AddToLine(totals, minutes2, cost1, cost2);
+    AddToLine(line, minutes2, minutes1_ * prices.price1, minutes2 * prices.price2);
     *this = UsageRun{};
   }
 

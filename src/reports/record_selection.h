@@ -110,7 +110,8 @@ class CycleKey {
   // Whether a record's key is `key`, by a test cheaper than the key: a key of a cycle follows the
   // month and day digits in their order, so that its dates are the calendar days whose month and
   // day digits lie in one span. Its later days are of the span's first month, so a day from 01
-  // to that month's last (the 28th for February) is one without asking the calendar.
+  // to that month's last (the 28th for February) is one without asking the calendar. Of a key of
+  // a cycle, it may also ask for the date's year (its four bytes as a word's low half).
   class Same {
    public:
     bool operator()(const UsageRecord& record) const {
@@ -120,7 +121,7 @@ class CycleKey {
       const uint32_t monthDay = MonthDay(record);
       const bool digits = DigitFlaws(word) == 0;
       if (none_) return !(digits && monthDay - kMonthsFrom <= kMonthsTo - kMonthsFrom && DayInMonth(record.dateText, monthDay));
-      if (!digits || monthDay - from_ > span_) return false;
+      if (!digits || monthDay - from_ > span_ || (word & yearMask_) != year_) return false;
       if ((monthDay & 0xFFFF) - kFirstDayDigits <= lastDay_ - kFirstDayDigits) [[likely]] return true;
       return DayInMonth(record.dateText, monthDay);
     }
@@ -129,6 +130,7 @@ class CycleKey {
     friend class CycleKey;
     bool none_ = true;
     uint32_t from_ = 0, span_ = 0;
+    uint64_t yearMask_ = 0, year_ = 0;
     uint32_t lastDay_ = selection::kTwentyEighthDigits;  // the digits of the first month's last day in every year
   };
   Same SameAs(uint32_t key) const {
@@ -143,6 +145,14 @@ class CycleKey {
     // A key of its own (early January, early October) holds days before the cycle day alone.
     const int firstMonth = static_cast<int>(((from >> 24) - '0') * 10 + ((from >> 16 & 0xFF) - '0'));
     same.lastDay_ = Digits(std::max(kEveryMonthsDays, DaysInMonth(kNoLeapYear, firstMonth)));
+    return same;
+  }
+  Same SameAs(uint32_t key, uint32_t yearBytes) const {
+    Same same = SameAs(key);
+    if (key != kNoCycle) {
+      same.yearMask_ = 0xFFFFFFFFu;
+      same.year_ = yearBytes;
+    }
     return same;
   }
 

@@ -1,6 +1,7 @@
 """tollix-report as scripts use it, with no terminal: CSV through the csv module, awk and cut;
 JSON through json; the record listing summed against the report; --limit's exit status; what-if
-prices against a setup file; every line with --zeros; open periods; and check on the sample logs."""
+prices against a setup file; every line with --zeros; open periods; the words counted from the local
+date; and check on the sample logs."""
 
 import csv
 import decimal
@@ -177,6 +178,20 @@ def test_check_on_the_sample_logs(p):
     assert result.status == 1 and len(found) == 2, found
     assert any("convert the line ends to CR LF" in line for line in found), found
     assert any("UTF-8 text" in line for line in found), found
+
+
+def test_words_count_from_the_local_date(p):
+    """Without --today the words count from the local date, in the time zone of TZ."""
+    import datetime
+    directory = p.scratch({"AUTOSIG.MAR": "03-15-1994,2400,T14:05:33,READ,12.3,CHESSCLB\r\n"})
+    for _ in range(2):  # once more if the day changed between the two looks
+        before = datetime.date.today()
+        period = json.loads(p.run(["-f", "json", "forums", "today"], directory).out)["period"]
+        if datetime.date.today() == before:
+            break
+    assert period["from"] == period["to"] == before.isoformat(), period
+    last = json.loads(p.run(["-f", "json", "months", "last-year"], directory).out)["period"]
+    assert last["from"] == "%04d-01-01" % (before.year - 1) and last["kind"] == "period", last
 
 
 if __name__ == "__main__":
