@@ -65,9 +65,9 @@ struct TwoDigits {
 
 }  // namespace selection
 
-// The cycle (1-12) that a record belongs to when each month starts on day cycleDay (2-28): its
-// date's month when its day is cycleDay or later, else the month before (January's December).
-// 0, no cycle, for a date text that is no calendar day.
+// The month (1-12) that the cycle of a record starts in when each month starts on day cycleDay
+// (2-28): its date's month when its day is cycleDay or later, else the month before (for
+// January's, December of the year before). 0, no cycle, for a date text that is no calendar day.
 inline int CycleOf(const UsageRecord& record, int cycleDay) {
   using namespace selection;
   const DayText& date = record.dateText;

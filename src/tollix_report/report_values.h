@@ -23,8 +23,9 @@ std::string MinutesText(int64_t tenths);
 // "4.56", "0.00". Never cut, however large.
 std::string DollarsText(int64_t cost);
 // The report lines the screen shows, in its order: those with minutes. With zeros every line
-// of the report: the twelve months, or every forum of the table (CatchAll only when it has
-// minutes or the table is full, as only then it holds forums). The totals line is not among them.
+// of the report: the twelve months, every year or month of the years from the first to the last,
+// or every forum of the table (CatchAll only when it has minutes or the table is full, as only
+// then it holds forums). The totals line is not among them.
 std::vector<const ReportLine*> ShownLines(const Report& report, bool zeros = false);
 
 // The name of the totals row, and the names of a line's six numbers: the CSV header's columns

@@ -36,6 +36,9 @@ KINDS = [
     (["months"], True),
     (["months", "--cycle-day=14"], True),
     (["months", "--zeros", "--limit=20"], True),
+    (["months", "1994", "--zeros"], True),
+    (["years", "--limit=20"], True),
+    (["forums", "1994-02", "--cycle-day=14"], False),
     (["records"], None),
     (["records", "feb", "--cycle-day=14"], None),
 ]
