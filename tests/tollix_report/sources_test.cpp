@@ -53,6 +53,11 @@ TEST(Sources, TheReportsAreThoseOfOneDirectoryHoldingTheUnion) {
       {"records"},
       {"records", "jan"},
       {"records", "--forum=helpdesk"},
+      {"years"},
+      {"forums", "1994"},
+      {"forums", "1993-12", "--cycle-day=15"},
+      {"months", "1994", "--zeros"},
+      {"records", "last-month", "--today=1994-01-10"},
   };
   const std::vector<std::string> allPrices = {"--baud1=2400", "--rate1=12.8", "--rate2=22.8", "--free=HELPDESK"};
   for (const bool byFiles : {true, false}) {
@@ -135,6 +140,27 @@ TEST(Sources, EveryLineOfAReportOverSeveralSetupsHoldsAllOfThem) {
     ++lines;
   }
   EXPECT_EQ(lines, 6u);
+  // And each line of the years and of the billing months, by the period that line is.
+  const struct {
+    std::vector<std::string> report;
+    const char* line;
+    std::vector<std::string> period;
+  } cases[] = {
+      {{"years"}, "1993", {"forums", "1993"}},
+      {{"years"}, "1994", {"forums", "1994"}},
+      {{"months", "--cycle-day=15"}, "DEC 1993", {"forums", "1993-12", "--cycle-day=15"}},
+      {{"months", "--cycle-day=15"}, "JAN 1994", {"forums", "1994-01", "--cycle-day=15"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string report = Out(Joined(kThree, Joined({"-f", "csv"}, c.report)));
+    const size_t at = report.find("\n" + std::string(c.line) + ",");
+    ASSERT_NE(at, std::string::npos) << report;
+    const std::string forums = Out(Joined(kThree, Joined({"-f", "csv"}, c.period)));
+    const size_t total = forums.rfind("Total,");
+    EXPECT_EQ(TotalFields(report.substr(at + 1, report.find('\n', at + 1) - at - 1)),
+              TotalFields(forums.substr(total, forums.size() - total - 1)));
+  }
 }
 
 TEST(Sources, JsonNamesEachDirectory) {
