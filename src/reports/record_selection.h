@@ -218,18 +218,19 @@ struct TakePeriod {
 // taken as the month report takes it.
 template <typename Visit>
 decltype(auto) WithSelection(const ReportRequest& request, Visit&& visit) {
+  const bool period = request.kind == ReportKind::ForumsForPeriod ||
+                      (request.kind == ReportKind::MonthsOfYears && !OverEveryRecord(request));
+  if (period) return visit(TakePeriod{request.from, request.to});
   switch (request.kind) {
     case ReportKind::ForumsForMonth: return visit(TakeMonth(request.month));
     case ReportKind::ForumsForDay: return visit(TakeDay(request.month, request.day));
-    case ReportKind::ForumsForPeriod: return visit(TakePeriod{request.from, request.to});
     case ReportKind::ForumsForCycle:
       if (request.cycleDay <= 1) return visit(TakeMonth(request.month));
       return visit(TakeCycle(request.month, request.cycleDay));
-    case ReportKind::MonthsOfYears:
-      if (!OverEveryRecord(request)) return visit(TakePeriod{request.from, request.to});
-      break;
     case ReportKind::ForumsByYear:
     case ReportKind::MonthsForYear:
+    case ReportKind::ForumsForPeriod:
+    case ReportKind::MonthsOfYears:
     case ReportKind::Years: break;
   }
   return visit(TakeEvery{});

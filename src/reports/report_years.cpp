@@ -2,10 +2,9 @@
 #include "reports/report_years.h"
 
 #include <bitset>
-#include <optional>
-#include <string_view>
+#include <cstdint>
+#include <cstring>
 
-#include "base/calendar.h"
 #include "reports/record_selection.h"
 
 namespace tollix {
@@ -35,12 +34,21 @@ ReportYears YearsOf(const ReportSources& sources, const Report& report) {
   const bool cycles = request.kind == ReportKind::ForumsForCycle && request.cycleDay > 1;
   std::bitset<kYearCount> years, cycleYears;
   WithSelection(request, [&](const auto& take) {
+    uint32_t marked = 0;  // the year digits last marked: a record of them can add no year
     for (const UsageRecord& record : sources.records) {
-      if (!take(record)) continue;
-      const std::optional<CivilDate> date = CalendarDay(std::string_view(record.dateText.data(), record.dateText.size()));
-      if (!date) continue;
-      Mark(years, date->year);
-      if (cycles) Mark(cycleYears, CycleStart(*date, request.cycleDay).year);
+      const DayText& date = record.dateText;
+      uint32_t digits;
+      std::memcpy(&digits, date.data(), sizeof digits);
+      if (!cycles && digits == marked) continue;
+      if (!take(record) || !selection::IsCalendarDate(date)) continue;
+      marked = digits;
+      const int year = selection::DigitPair(date, 0) * 100 + selection::DigitPair(date, 2);
+      Mark(years, year);
+      if (!cycles) continue;
+      // January's days before the cycle day are of the cycle that starts in December before.
+      const bool early = selection::DigitPair(date, selection::kMonthAt) == 1 &&
+                         selection::DigitPair(date, selection::kMonthAt + 2) < request.cycleDay;
+      Mark(cycleYears, early ? year - 1 : year);
     }
   });
   return {Listed(years), cycles ? Listed(cycleYears) : std::vector<int>{}};

@@ -237,13 +237,14 @@ void PlaceTimeLines(Report& report, const TimeScale& scale, const TimeSums& sums
   }
 }
 
-// Whether the calendar days among the records are of more than one year.
+// Whether the calendar days among the records are of more than one year. Only a date of other
+// year digits than the first calendar day's needs the calendar.
 bool SeveralYears(RecordView records) {
   std::optional<uint64_t> year;
   for (const UsageRecord& record : records) {
-    if (!selection::IsCalendarDate(record.dateText)) continue;
     const uint64_t digits = DateWord(record) & kYearBytes;
-    if (year && *year != digits) return true;
+    if (digits == year || !selection::IsCalendarDate(record.dateText)) continue;
+    if (year) return true;
     year = digits;
   }
   return false;
