@@ -30,4 +30,14 @@ using ReportLines = std::array<ReportLine, kReportLineCount>;
 // Only lines with minutes are shown, printed and exported.
 inline bool HasMinutes(const ReportLine& line) { return line.totalMinutes > 0; }
 
+// Adds the six sums of one line to another's; the name stays.
+inline void AddSums(ReportLine& to, const ReportLine& from) {
+  to.class1Minutes += from.class1Minutes;
+  to.class1Cost += from.class1Cost;
+  to.class2Minutes += from.class2Minutes;
+  to.class2Cost += from.class2Cost;
+  to.totalMinutes += from.totalMinutes;
+  to.totalCost += from.totalCost;
+}
+
 }  // namespace tollix

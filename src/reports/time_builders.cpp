@@ -121,14 +121,7 @@ class TimeSums {
   }
   // Every line's sums added to the line given.
   void AddEveryLineTo(ReportLine& totals) const {
-    for (const ReportLine& line : lines_) {
-      totals.class1Minutes += line.class1Minutes;
-      totals.class1Cost += line.class1Cost;
-      totals.class2Minutes += line.class2Minutes;
-      totals.class2Cost += line.class2Cost;
-      totals.totalMinutes += line.totalMinutes;
-      totals.totalCost += line.totalCost;
-    }
+    for (const ReportLine& line : lines_) AddSums(totals, line);
   }
 
  private:

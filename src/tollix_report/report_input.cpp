@@ -12,15 +12,6 @@ ReportSources SourcesAt(const ReportInput& input, const SetupState& setup) {
   return {input.View(), input.forums, setup, input.texts.monthNames};
 }
 
-void AddSums(ReportLine& to, const ReportLine& from) {
-  to.class1Minutes += from.class1Minutes;
-  to.class1Cost += from.class1Cost;
-  to.class2Minutes += from.class2Minutes;
-  to.class2Cost += from.class2Cost;
-  to.totalMinutes += from.totalMinutes;
-  to.totalCost += from.totalCost;
-}
-
 // Each record's minutes as read, put back however the builds end.
 class KeptMinutes {
  public:

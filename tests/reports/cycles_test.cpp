@@ -124,30 +124,6 @@ std::string ModelCycle(const UsageRecord& record, int cycleDay) {
          std::to_string(static_cast<int>(start.year()));
 }
 
-// The time lines by name, each against the sums of pricing its records one by one; lines 1 to
-// 100 of the table are unused.
-void ExpectSameTimeLines(const Report& report, const std::map<std::string, ReportLines>& expected) {
-  size_t held = 0;
-  for (const ReportLine& line : report.Lines()) {
-    const std::string name(line.name.data(), line.name.size());
-    SCOPED_TRACE(name);
-    const auto found = expected.find(name);
-    if (found == expected.end()) {
-      EXPECT_EQ(line.totalMinutes, 0);
-      EXPECT_EQ(line.totalCost, 0);
-      continue;
-    }
-    ++held;
-    ReportLines built;
-    ClearReportLines(built);
-    built[1] = line;
-    ReportLines want = found->second;
-    want[0] = built[0];
-    testkit::ExpectSameSums(built, want);
-  }
-  EXPECT_EQ(held, expected.size());
-}
-
 TEST(CycleBuilders, SameLinesAsPricingEachRecordOnItsOwn) {
   for (const int cycleDay : {2, 15, 28})
   for (const bool oddDates : {true, false}) {
@@ -158,15 +134,16 @@ TEST(CycleBuilders, SameLinesAsPricingEachRecordOnItsOwn) {
     ReportLines totals, forums;
     ClearReportLines(totals);
     ClearReportLines(forums);
-    std::map<std::string, ReportLines> byCycle;
+    std::map<std::string, ReportLine> byCycle;
     for (size_t r = 1; r <= count; ++r) {
       const UsageRecord& record = state.ingest.store.records[r];
       const std::string cycle = ModelCycle(record, cycleDay);
       AddUsageToTotals(totals, state.ingest.store, state.setup, static_cast<int>(r));
       if (!cycle.empty()) {
-        auto [line, added] = byCycle.try_emplace(cycle);
-        if (added) ClearReportLines(line->second);
-        AddUsage(line->second, state.ingest.store, state.setup, static_cast<int>(r), 1);
+        ReportLines priced;
+        ClearReportLines(priced);
+        AddUsage(priced, state.ingest.store, state.setup, static_cast<int>(r), 1);
+        AddSums(byCycle[cycle], priced[1]);
       }
       if (cycle.starts_with("DEC")) {
         AddUsage(forums, state.ingest.store, state.setup, static_cast<int>(r), FindForum(state.ingest.forums, record.forumName));
@@ -181,7 +158,7 @@ TEST(CycleBuilders, SameLinesAsPricingEachRecordOnItsOwn) {
       const Report months = BuildMonthsByCycle(SourcesOf(state), cycleDay);
       ASSERT_EQ(months.Lines().size(), 25u) << "DEC 1993 to DEC 1995, each once";
       EXPECT_EQ(std::string(months.Lines().front().name.data(), 8), "DEC 1993");
-      ExpectSameTimeLines(months, byCycle);
+      testkit::ExpectLinesByName(months.Lines(), byCycle);
       testkit::ExpectSameSums({months.totals()}, {totals[0]});
       // The December cycles of every year, by forum.
       testkit::ExpectSameSums(BuildForumsForCycle(SourcesOf(state), 12, cycleDay).lines, forums);

@@ -81,31 +81,6 @@ std::string ModelLine(const std::chrono::year_month_day& day, Unit unit, int cyc
   return MonthName(ModelMonth(day, unit, cycleDay));
 }
 
-// The report's lines by name against the model's, which prices each record on its own: every
-// line of the model there with the same sums, every other line without minutes, the names in
-// time order without a gap.
-void ExpectModelLines(const Report& report, const std::map<std::string, ReportLine>& model) {
-  size_t held = 0;
-  for (const ReportLine& line : report.Lines()) {
-    std::string name(line.name.data(), 8);
-    name.erase(name.find_last_not_of(' ') + 1);
-    SCOPED_TRACE(name);
-    const auto found = model.find(name);
-    if (found == model.end()) {
-      EXPECT_EQ(line.totalMinutes, 0);
-      EXPECT_EQ(line.totalCost, 0);
-      continue;
-    }
-    ++held;
-    EXPECT_EQ(line.class1Minutes, found->second.class1Minutes);
-    EXPECT_EQ(line.class1Cost, found->second.class1Cost);
-    EXPECT_EQ(line.class2Minutes, found->second.class2Minutes);
-    EXPECT_EQ(line.class2Cost, found->second.class2Cost);
-    EXPECT_EQ(line.totalCost, found->second.totalCost);
-  }
-  EXPECT_EQ(held, model.size());
-}
-
 TEST(TimeBuilders, SameLinesAsPricingEachRecordOnItsOwn) {
   const struct {
     const char* what;
@@ -154,7 +129,7 @@ TEST(TimeBuilders, SameLinesAsPricingEachRecordOnItsOwn) {
 
     const Report report = BuildReport(SourcesOf(rig.state), c.request);
     EXPECT_EQ(report.request.kind, c.request.kind);
-    ExpectModelLines(report, model);
+    testkit::ExpectLinesByName(report.Lines(), model);
     EXPECT_EQ(report.totals().totalMinutes, totals[0].totalMinutes);
     EXPECT_EQ(report.totals().totalCost, totals[0].totalCost);
     // The lines run from the first to the last, one a year or month, in time order: of the
