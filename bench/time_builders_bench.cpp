@@ -42,13 +42,13 @@ void RunOnEightYears(benchmark::State& state, Build build) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(sources.records.size()));
 }
 
-void BM_BuildYears(benchmark::State& state) { RunOnEightYears(state, BuildYears); }
-void BM_BuildMonthsOfYears(benchmark::State& state) {
+void BM_YearsReport(benchmark::State& state) { RunOnEightYears(state, BuildYears); }
+void BM_MonthsOfYearsReport(benchmark::State& state) {
   RunOnEightYears(state, [](const ReportSources& s) { return BuildReport(s, {.kind = ReportKind::MonthsOfYears}); });
 }
 
-BENCHMARK(BM_BuildYears)->ArgName("copies")->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BuildMonthsOfYears)->ArgName("copies")->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_YearsReport)->ArgName("copies")->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonthsOfYearsReport)->ArgName("copies")->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tollix::bench
