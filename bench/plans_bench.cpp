@@ -85,7 +85,7 @@ void BM_PriceSetupLine(benchmark::State& state) {
   BenchRig& rig = LoadedRig();
   const PlanSessions sessions = SessionsOf(HeldRecords(rig.state.ingest.store), std::nullopt);
   for (auto _ : state) {
-    const PlanLine line = PriceSetupLine(HeldRecords(rig.state.ingest.store), rig.state.setup, sessions, false);
+    const PlanLine line = PriceSetupLine(rig.state.setup, sessions, false);
     benchmark::DoNotOptimize(line.cents);
   }
   state.SetItemsProcessed(state.iterations() * rig.state.ingest.store.count);

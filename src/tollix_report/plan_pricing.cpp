@@ -1,13 +1,17 @@
-// Plan pricing: the period's sessions put in time order once, then one walk of them for each
-// plan, with the plan's rates looked up by baud and by the span of days between their dates.
+// Plan pricing: the period's sessions put in time order once, by counting, then one walk of them
+// for each plan (and for the setup), with the plan's rates looked up by baud and by the span of
+// days between their dates.
 #include "tollix_report/plan_pricing.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <limits>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "base/digit_words.h"
@@ -17,8 +21,6 @@
 namespace tollix {
 
 namespace {
-
-constexpr uint16_t kNoBaud = 0xFFFF;
 
 // Months counted from year 0, so that cycles that start on one day of each month count as numbers.
 int64_t MonthIndex(const CivilDate& date) { return int64_t{date.year} * 12 + (date.month - 1); }
@@ -57,19 +59,36 @@ void SettleCents(PlanLine& line) {
 // How the plan bills a session's minutes (0 to 32767 tenths): rounded up to whole increments,
 // at least the minimum. The quotient by the increment (at most 14400) is a product by its
 // reciprocal: 2^32 / increment rounded up, times n, over 2^32, is n / increment exactly for every
-// n with n x increment below 2^32, as all the sums of minutes and increment are.
+// n with n x increment below 2^32, as all the sums of minutes and increment are. Where the
+// sessions are many beside their most minutes, what each count of minutes is billed is a table
+// of its own instead, made once for the plan (billed minutes are at most 47,166: a 16-bit entry).
+enum class BillingWay { Tenths, Table, Quotient };
 struct Billing {
   uint32_t increment;
   uint32_t minimum;
   uint64_t reciprocal;
-  explicit Billing(const Plan& plan)
+  BillingWay way = BillingWay::Tenths;
+  std::vector<uint16_t> table;
+  Billing(const Plan& plan, const PlanSessions& sessions)
       : increment(static_cast<uint32_t>(std::clamp<int64_t>(plan.incrementTenths, 1, 14400))),
         minimum(static_cast<uint32_t>(std::clamp<int64_t>(plan.minimumTenths, 0, 14400))),
-        reciprocal(((uint64_t{1} << 32) + increment - 1) / increment) {}
-  uint32_t operator()(uint32_t minutes) const {
+        reciprocal(((uint64_t{1} << 32) + increment - 1) / increment) {
+    way = increment == 1 ? BillingWay::Tenths : BillingWay::Quotient;
+    if (size_t{sessions.mostMinutes} >= sessions.sessions.size()) return;
+    table.resize(size_t{sessions.mostMinutes} + 1);
+    for (uint32_t minutes = 0; minutes < table.size(); ++minutes) table[minutes] = static_cast<uint16_t>(Quotient(minutes));
+    way = BillingWay::Table;
+  }
+  uint32_t Quotient(uint32_t minutes) const {
     if (increment == 1) return std::max(minutes, minimum);
     const uint64_t increments = (uint64_t{minutes} + increment - 1) * reciprocal >> 32;
     return std::max(static_cast<uint32_t>(increments) * increment, minimum);
+  }
+  template <BillingWay kWay>
+  uint32_t Of(uint32_t minutes) const {
+    if constexpr (kWay == BillingWay::Tenths) return std::max(minutes, minimum);
+    if constexpr (kWay == BillingWay::Table) return table.data()[minutes];
+    return Quotient(minutes);
   }
 };
 
@@ -143,29 +162,82 @@ class RateTable {
   std::vector<uint64_t> rates_;
 };
 
-// What a run of sessions of one cycle and one span of rates is billed and costs.
+// The sessions of one cycle and one span of rates: places [first, last) of the sessions.
+struct Run {
+  const PlanSession* first;
+  const PlanSession* last;
+};
+
+// What a run is billed and costs.
 struct RunSums {
   uint64_t billed = 0;
   uint64_t cost = 0;
 };
-RunSums PriceRun(const PlanSession* at, const PlanSession* end, const uint64_t* rates, const uint8_t* free,
-                 const Billing& bill, uint64_t& included) {
+
+// The run priced at the span's rates (by the sessions' bauds), each session billed as the plan
+// bills it unless its forum is free (billable 0 for a free forum, all ones else), the included
+// time left in the cycle used first. Made for plans with free forums among the sessions' and
+// for those without, and for each way of billing.
+template <bool kAnyFree, BillingWay kWay>
+RunSums PriceRun(Run run, const uint64_t* rates, const uint32_t* billable, const Billing& bill, uint64_t& included) {
+  const auto billed = [&](const PlanSession& session) -> uint64_t {
+    const uint32_t minutes = bill.Of<kWay>(session.minutes);
+    return kAnyFree ? minutes & billable[session.forum] : minutes;
+  };
   RunSums sums;
+  const PlanSession* at = run.first;
   // While included time is left the sessions use it, in time order; a free forum's uses none.
-  for (; at != end && included > 0; ++at) {
-    if (free[at->forum]) continue;
-    const uint64_t billed = bill(static_cast<uint32_t>(at->minutes));
-    const uint64_t used = std::min(included, billed);
+  for (; at != run.last && included > 0; ++at) {
+    const uint64_t billedTenths = billed(*at);
+    const uint64_t used = std::min(included, billedTenths);
     included -= used;
-    sums.billed += billed;
-    sums.cost += ChargedCost(billed - used, rates[at->baud]);
+    sums.billed += billedTenths;
+    sums.cost += ChargedCost(billedTenths - used, rates[at->baud]);
   }
-  for (; at != end; ++at) {
-    const uint64_t billed = free[at->forum] ? 0 : bill(static_cast<uint32_t>(at->minutes));
-    sums.billed += billed;
-    sums.cost += ChargedCost(billed, rates[at->baud]);
+  for (; at != run.last; ++at) {
+    const uint64_t billedTenths = billed(*at);
+    sums.billed += billedTenths;
+    sums.cost += ChargedCost(billedTenths, rates[at->baud]);
   }
   return sums;
+}
+
+using RunPricer = RunSums (*)(Run, const uint64_t*, const uint32_t*, const Billing&, uint64_t&);
+template <bool kAnyFree>
+RunPricer PricerFor(BillingWay way) {
+  switch (way) {
+    case BillingWay::Tenths: return PriceRun<kAnyFree, BillingWay::Tenths>;
+    case BillingWay::Table: return PriceRun<kAnyFree, BillingWay::Table>;
+    case BillingWay::Quotient: break;
+  }
+  return PriceRun<kAnyFree, BillingWay::Quotient>;
+}
+
+// The runs of the sessions of days [from, to) of the days list.
+Run RunOfDays(const PlanSessions& sessions, size_t from, size_t to) {
+  const PlanSession* const base = sessions.sessions.data();
+  const auto placeOf = [&](size_t day) { return day < sessions.days.size() ? sessions.days[day].first : sessions.sessions.size(); };
+  return {base + placeOf(from), base + placeOf(to)};
+}
+
+// The first of the days list from `from` on whose day is `limit` or later.
+size_t FirstDayFrom(const std::vector<PlanDay>& days, size_t from, int64_t limit) {
+  return static_cast<size_t>(std::partition_point(days.begin() + static_cast<ptrdiff_t>(from), days.end(),
+                                                  [&](const PlanDay& d) { return d.day < limit; }) -
+                             days.begin());
+}
+
+// Each cycle of the sessions' days, in order: its index from the span's first cycle and its days
+// [from, to) of the days list.
+template <typename Visit>
+void ForEachCycle(const PlanSessions& sessions, int cycleDay, int64_t firstIndex, Visit visit) {
+  const std::vector<PlanDay>& days = sessions.days;
+  for (size_t from = 0; from < days.size();) {
+    const CivilDate start = CycleStart(DateOfDayNumber(days[from].day), cycleDay);
+    const size_t to = FirstDayFrom(days, from, DayNumber(NextCycleStart(start, cycleDay)));
+    visit(MonthIndex(start) - firstIndex, from, to);
+    from = to;
+  }
 }
 
 // Day numbers of date texts. The records of one forum come in date order, so the month of the
@@ -183,15 +255,12 @@ class DayNumbers {
     if (day < 1 || day > last_.days) return std::nullopt;
     return last_.start + day - 1;
   }
-  // MonthIndex of the date Of last read as a calendar day.
-  int64_t MonthOfLast() const { return last_.index; }
 
  private:
   struct Month {
     uint64_t month = ~uint64_t{0};  // the year's and month's six bytes; none yet
     int days = 0;                   // 0: no calendar month
     int32_t start = 0;              // DayNumber of its first day
-    int64_t index = 0;              // MonthIndex
   };
 
   void Keep(const DayText& text, uint64_t month) {
@@ -208,7 +277,6 @@ class DayNumbers {
     last_.month = month;
     last_.days = date ? DaysInMonth(date->year, date->month) : 0;
     last_.start = date ? static_cast<int32_t>(DayNumber(*date)) : 0;
-    last_.index = date ? MonthIndex(*date) : 0;
     if (slot != nullptr) *slot = last_;
   }
 
@@ -216,71 +284,118 @@ class DayNumbers {
   std::array<Month, 13> slots_{};
 };
 
-// Sorts the numbers by their bits from `from` to `to` (not included), 11 at a time, counting
-// each pass's into place; numbers equal in those bits keep their order. The counts of every pass
-// are taken in one reading.
-void RadixSort(std::vector<uint64_t>& keys, int from, int to) {
-  constexpr int kDigitBits = 11;
-  constexpr size_t kDigits = size_t{1} << kDigitBits;
-  const auto passes = static_cast<size_t>((to - from + kDigitBits - 1) / kDigitBits);
-  std::vector<uint32_t> counts(passes * kDigits);
-  for (const uint64_t key : keys) {
-    for (size_t p = 0; p < passes; ++p) ++counts[p * kDigits + ((key >> (from + kDigitBits * p)) & (kDigits - 1))];
+// The seconds of a time text of six digits that is a time of day (hours 00-23, minutes and
+// seconds 00-59), 0 to 86399; -1 for any other text.
+int32_t ClockSeconds(const std::array<char, 6>& text) {
+  // The six bytes in two whole loads (a six-byte copy into a word would wait on memory), and
+  // two more digits above them, for the test of all eight.
+  uint32_t first;
+  uint16_t last;
+  std::memcpy(&first, text.data(), 4);
+  std::memcpy(&last, text.data() + 4, 2);
+  const uint64_t word = first | uint64_t{last} << 32 | uint64_t{0x3030} << 48;
+  if (DigitFlaws(word) != 0) return -1;
+  // Each pair's value in the first byte of its 16 bits: ten times its first digit and its second.
+  const uint64_t digits = word & 0x0F0F0F0F0F0Fu;
+  const uint64_t pairs = (digits * 10 + (digits >> 8)) & 0x0000FF00FF00FFu;
+  // Hours from 24 on, minutes or seconds from 60 on, carry into the next byte.
+  if (((pairs + 0x00C400C400E8u) & 0x010001000100u) != 0) return -1;
+  return static_cast<int32_t>((pairs & 0xFF) * 3600 + ((pairs >> 16) & 0xFF) * 60 + (pairs >> 32));
+}
+
+// A session's moment as one number that orders as day, then time of day: the day's number
+// (from the earliest day a date text can name) above 17 bits of seconds.
+constexpr int kSecondBits = 17;
+constexpr int64_t kEarliestDay = -719528;  // 0000-01-01
+uint64_t MomentOf(int32_t day, int32_t seconds) {
+  return (static_cast<uint64_t>(day - kEarliestDay) << kSecondBits) | static_cast<uint32_t>(seconds);
+}
+int32_t DayOfMoment(uint64_t moment) { return static_cast<int32_t>(static_cast<int64_t>(moment >> kSecondBits) + kEarliestDay); }
+
+// An array whose entries are not set before they are written, so that making it costs nothing
+// but its pages.
+template <typename T>
+struct Unset {
+  static_assert(std::is_trivially_default_constructible_v<T>);
+  explicit Unset(size_t size) : at(new T[size]) {}
+  T& operator[](size_t i) const { return at[i]; }
+  std::unique_ptr<T[]> at;
+};
+
+// The keys, each less than 2^bits, in ascending order, by counting passes of at most 13 bits of
+// them at a time, the lowest first, from bit `from` on (the bits below keep the order given when
+// the others are equal). The counts of every pass are taken in one reading. For the sessions of
+// a year, their moments' 26 bits: two passes.
+void CountingSort(Unset<uint64_t>& keys, size_t n, int from, int bits) {
+  if (bits <= from) return;
+  const int passes = (bits - from + 12) / 13;
+  const int digitBits = (bits - from + passes - 1) / passes;
+  const size_t digits = size_t{1} << digitBits;
+  const uint64_t mask = digits - 1;
+  std::vector<uint32_t> counts(static_cast<size_t>(passes) * digits);
+  for (size_t i = 0; i < n; ++i) {
+    for (int p = 0; p < passes; ++p) ++counts[static_cast<size_t>(p) * digits + ((keys[i] >> (from + digitBits * p)) & mask)];
   }
-  std::vector<uint64_t> other(keys.size());
-  for (size_t p = 0; p < passes; ++p) {
-    uint32_t* const count = &counts[p * kDigits];
+  Unset<uint64_t> other(n);
+  for (int p = 0; p < passes; ++p) {
+    uint32_t* const count = &counts[static_cast<size_t>(p) * digits];
     uint32_t place = 0;
-    for (size_t d = 0; d < kDigits; ++d) place += std::exchange(count[d], place);
-    const int shift = from + kDigitBits * static_cast<int>(p);
-    for (const uint64_t key : keys) other[count[(key >> shift) & (kDigits - 1)]++] = key;
-    keys.swap(other);
+    for (size_t d = 0; d < digits; ++d) place += std::exchange(count[d], place);
+    const int shift = from + digitBits * p;
+    for (size_t i = 0; i < n; ++i) other[count[(keys[i] >> shift) & mask]++] = keys[i];
+    std::swap(keys, other);
   }
 }
 
-// The six digits of a time text as a number below 10^6, from its KeyWord; -1 when it holds
-// anything else.
-int64_t TimeDigits(uint64_t word) {
-  uint64_t flaws = 0;
-  const uint64_t value = DigitsValue(__builtin_bswap64(word), 6, flaws);  // its first byte the lowest
-  return flaws == 0 ? static_cast<int64_t>(value) : -1;
-}
+// A session as the sort leaves it in store order.
+struct Taken {
+  uint32_t forum;
+  uint16_t baud;
+  uint16_t minutes;
+};
 
-// The places of the sessions (in store order) in time order: by day, then by time text, then by
-// place. Where every time text is six digits, as the log reader makes them, the three are one
-// number of at most 57 bits (the days of years 0 to 9999 need 22, the times 20, the places 15),
-// sorted by counting its day and time bits: the places come in order and keep it. Any other time
-// text is ordered by its bytes in a sort by comparing.
-std::vector<uint32_t> TimeOrder(const std::vector<PlanSession>& sessions, const std::vector<uint64_t>& times) {
-  constexpr int kPlaceBits = 15, kTimeBits = 20, kDayBits = 22;
-  std::vector<uint32_t> order(sessions.size());
-  if (sessions.empty()) return order;
-  const auto [lowest, highest] = std::minmax_element(sessions.begin(), sessions.end(),
-                                                     [](const PlanSession& a, const PlanSession& b) { return a.day < b.day; });
-  const int64_t daySpan = int64_t{highest->day} - lowest->day;
-  bool packed = sessions.size() <= (size_t{1} << kPlaceBits) && daySpan < (int64_t{1} << kDayBits);
-  std::vector<uint64_t> keys;
-  if (packed) {
-    keys.resize(sessions.size());
-    for (size_t i = 0; i < sessions.size() && packed; ++i) {
-      const int64_t time = TimeDigits(times[i]);
-      packed = time >= 0;
-      keys[i] = (static_cast<uint64_t>(sessions[i].day - lowest->day) << (kTimeBits + kPlaceBits)) |
-                (static_cast<uint64_t>(time) << kPlaceBits) | i;
+// The bauds of the sessions, each given a number as it first comes: a table of every 16-bit
+// baud whose entries are written only for the bauds that come (so that only their pages are
+// touched), and a bit for each that says its entry is written.
+class BaudNumbers {
+ public:
+  uint16_t Of(int16_t baud, std::vector<int16_t>& bauds) {
+    const auto b = static_cast<uint16_t>(baud);
+    uint64_t& word = seen_[b >> 6];
+    const uint64_t bit = uint64_t{1} << (b & 63);
+    if ((word & bit) == 0) {
+      word |= bit;
+      numbers_[b] = static_cast<uint16_t>(bauds.size());
+      bauds.push_back(baud);
     }
+    return numbers_[b];
   }
-  if (packed) {
-    int bits = kPlaceBits + kTimeBits;
-    while (bits < 64 && (static_cast<uint64_t>(daySpan) >> (bits - kPlaceBits - kTimeBits)) != 0) ++bits;
-    RadixSort(keys, kPlaceBits, bits);
-    for (size_t i = 0; i < keys.size(); ++i) order[i] = static_cast<uint32_t>(keys[i] & ((uint64_t{1} << kPlaceBits) - 1));
-    return order;
+
+ private:
+  std::array<uint64_t, 1024> seen_{};
+  std::unique_ptr<uint16_t[]> numbers_{new uint16_t[65536]};
+};
+
+// Each record of a calendar day that the period takes (every such record without one), in store
+// order, with its day number; records of no day that the period would take are counted.
+template <typename Visit>
+void ForEachTaken(RecordView records, const std::optional<DayPeriod>& period, int64_t& recordsOfNoDay, Visit visit) {
+  // For the records of no calendar day: whether their date text of eight digits lies between the
+  // period's days, where the period would have taken it were it a day.
+  const DayText periodFrom = period ? DayTextOf(period->first) : DayText{};
+  const DayText periodTo = period ? DayTextOf(period->last) : DayText{};
+  const int64_t firstDay = period ? DayNumber(period->first) : 0, lastDay = period ? DayNumber(period->last) : 0;
+  DayNumbers dayNumbers;
+  for (const UsageRecord& record : records) {
+    const std::optional<int32_t> day = dayNumbers.Of(record.dateText);
+    if (!day) {
+      const DayText& date = record.dateText;
+      if (!period || (selection::IsDigitDate(date) && !(date < periodFrom) && !(periodTo < date))) ++recordsOfNoDay;
+      continue;
+    }
+    if (period && (*day < firstDay || *day > lastDay)) continue;
+    visit(record, *day);
   }
-  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    return std::tie(sessions[a].day, times[a], a) < std::tie(sessions[b].day, times[b], b);
-  });
-  return order;
 }
 
 }  // namespace
@@ -295,53 +410,70 @@ DayText DayTextOf(const CivilDate& date) {
 PlanSessions SessionsOf(RecordView records, const std::optional<DayPeriod>& period) {
   PlanSessions made;
   made.period = period;
-  const size_t held = records.size();
-  // For the records of no calendar day: whether their date text of eight digits lies between the
-  // period's days, where the period would have taken it were it a day.
-  const DayText periodFrom = period ? DayTextOf(period->first) : DayText{};
-  const DayText periodTo = period ? DayTextOf(period->last) : DayText{};
-  const auto periodTexts = [&](const UsageRecord& record) {
-    const DayText& date = record.dateText;
-    return selection::IsDigitDate(date) && !(date < periodFrom) && !(periodTo < date);
-  };
-
-  std::vector<PlanSession> taken;  // in store order
-  std::vector<uint64_t> times;     // each one's time text as a number (KeyWord)
-  taken.reserve(held);
-  times.reserve(held);
-  std::vector<uint16_t> baudIds(65536, kNoBaud);
+  // In store order: each session as the plans see it and its moment. The sort by forum makes one
+  // run a forum, and each run one name.
+  Unset<Taken> taken(records.size());
+  Unset<uint64_t> keys(records.size());  // the moments, then the sort's keys
+  size_t n = 0;
+  BaudNumbers baudNumbers;
   uint64_t lastName = 0;
-  DayNumbers dayNumbers;
-  const int64_t firstDay = period ? DayNumber(period->first) : 0, lastDay = period ? DayNumber(period->last) : 0;
-  for (const UsageRecord& record : records) {
-    const std::optional<int32_t> day = dayNumbers.Of(record.dateText);
-    if (!day) {
-      if (!period || periodTexts(record)) ++made.recordsOfNoDay;
-      continue;
-    }
-    if (period && (*day < firstDay || *day > lastDay)) continue;
-    // One name for each run of equal names, which the sort by forum makes one run a forum.
+  uint32_t forum = 0;
+  uint16_t mostMinutes = 0;
+  bool clock = true;  // every time text is a time of day
+  uint64_t least = ~uint64_t{0}, most = 0;
+  ForEachTaken(records, period, made.recordsOfNoDay, [&](const UsageRecord& record, int32_t day) {
     if (made.forumNames.empty() || NameWord(record) != lastName) {
+      forum = static_cast<uint32_t>(made.forumNames.size());
       made.forumNames.push_back(record.forumName);
       lastName = NameWord(record);
     }
-    uint16_t& baud = baudIds[static_cast<uint16_t>(record.baud.Get())];
-    if (baud == kNoBaud) {
-      baud = static_cast<uint16_t>(made.bauds.size());
-      made.bauds.push_back(record.baud.Get());
-    }
-    taken.push_back({*day, static_cast<uint16_t>(made.forumNames.size() - 1), baud,
-                     std::max<int32_t>(record.minutes.Get(), 0)});
-    times.push_back(KeyWord(record.timeText));
+    const int32_t seconds = ClockSeconds(record.timeText);
+    clock = clock && seconds >= 0;
+    const uint64_t moment = MomentOf(day, std::max(seconds, 0));
+    least = std::min(least, moment);
+    most = std::max(most, moment);
+    const auto minutes = static_cast<uint16_t>(std::max<int16_t>(record.minutes.Get(), 0));
+    mostMinutes = std::max(mostMinutes, minutes);
+    taken[n] = {forum, baudNumbers.Of(record.baud.Get(), made.bauds), minutes};
+    keys[n++] = moment;
+  });
+  made.mostMinutes = mostMinutes;
+
+  // The places in time order, and each one's day.
+  made.sessions.resize(n);
+  const auto place = [&](size_t k, size_t at, uint64_t moment) {
+    made.sessions[k] = {taken[at].forum, taken[at].baud, taken[at].minutes};
+    const int32_t day = DayOfMoment(moment);
+    if (made.days.empty() || made.days.back().day != day) made.days.push_back({day, static_cast<uint32_t>(k)});
+  };
+  // Where every time text is a time of day, each key is the moment (less the least) above the
+  // place, in 64 bits for all but sessions of many thousand years.
+  const int placeBits = n > 1 ? std::bit_width(n - 1) : 0;
+  const int bits = n > 0 ? placeBits + std::bit_width(most - least) : 0;
+  if (clock && bits <= 64) {
+    for (size_t i = 0; i < n; ++i) keys[i] = (keys[i] - least) << placeBits | i;
+    CountingSort(keys, n, placeBits, bits);
+    const uint64_t places = (uint64_t{1} << placeBits) - 1;
+    for (size_t k = 0; k < n; ++k) place(k, keys[k] & places, (keys[k] >> placeBits) + least);
+  } else {
+    // By day, then by the time texts' bytes, then by place, by comparing.
+    std::vector<uint64_t> times;
+    times.reserve(n);
+    int64_t ignored = 0;
+    ForEachTaken(records, period, ignored, [&](const UsageRecord& record, int32_t) { times.push_back(KeyWord(record.timeText)); });
+    std::vector<uint32_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      const uint64_t dayA = keys[a] >> kSecondBits, dayB = keys[b] >> kSecondBits;
+      return std::tie(dayA, times[a], a) < std::tie(dayB, times[b], b);
+    });
+    for (size_t k = 0; k < n; ++k) place(k, order[k], keys[order[k]]);
   }
-  const std::vector<uint32_t> order = TimeOrder(taken, times);
-  made.sessions.reserve(taken.size());
-  for (const uint32_t at : order) made.sessions.push_back(taken[at]);
 
   if (period) {
     made.span = period;
-  } else if (!made.sessions.empty()) {
-    made.span = DayPeriod{DateOfDayNumber(made.sessions.front().day), DateOfDayNumber(made.sessions.back().day)};
+  } else if (!made.days.empty()) {
+    made.span = DayPeriod{DateOfDayNumber(made.days.front().day), DateOfDayNumber(made.days.back().day)};
   }
   return made;
 }
@@ -354,31 +486,26 @@ PlanLine PricePlan(const PlanSessions& sessions, const Plan& plan, bool byCycle)
   line.feeCents = cycles.count * plan.feeCents;
   if (byCycle) line.byCycle = BlankCycles(cycles, plan.cycleDay, plan.feeCents);
 
-  std::vector<uint8_t> free(sessions.forumNames.size(), 0);
-  for (size_t f = 0; f < free.size(); ++f) {
-    const Name8& name = sessions.forumNames[f];
-    free[f] = std::find(plan.freeForums.begin(), plan.freeForums.end(), name) != plan.freeForums.end();
+  // Each forum's billable minutes: none for a plan's free forum, every one else.
+  std::vector<uint32_t> billable(sessions.forumNames.size(), ~uint32_t{0});
+  bool anyFree = false;
+  for (size_t f = 0; f < billable.size(); ++f) {
+    if (std::find(plan.freeForums.begin(), plan.freeForums.end(), sessions.forumNames[f]) == plan.freeForums.end()) continue;
+    billable[f] = 0;
+    anyFree = true;
   }
   const RateTable rates(plan, sessions.bauds);
-  const Billing bill(plan);
+  const Billing bill(plan, sessions);
+  const RunPricer price = anyFree ? PricerFor<true>(bill.way) : PricerFor<false>(bill.way);
 
   // A cycle at a time, cut where a rate starts: each run prices its sessions at one span's rates.
-  const PlanSession* const first = sessions.sessions.data();
-  const PlanSession* const end = first + sessions.sessions.size();
   size_t span = 0;
-  for (const PlanSession* at = first; at != end;) {
-    const CivilDate start = CycleStart(DateOfDayNumber(at->day), plan.cycleDay);
-    const int64_t cycle = MonthIndex(start) - cycles.firstIndex;
-    const int64_t nextCycleDay = DayNumber(NextCycleStart(start, plan.cycleDay));
-    const PlanSession* const cycleEnd =
-        std::partition_point(at, end, [&](const PlanSession& s) { return s.day < nextCycleDay; });
+  ForEachCycle(sessions, plan.cycleDay, cycles.firstIndex, [&](int64_t cycle, size_t from, size_t to) {
     uint64_t included = static_cast<uint64_t>(std::max<int64_t>(plan.includedTenths, 0));
-    while (at != cycleEnd) {
-      span = rates.SpanOf(at->day, span);
-      const int64_t spanEnd = rates.EndOf(span);
-      const PlanSession* const runEnd =
-          std::partition_point(at, cycleEnd, [&](const PlanSession& s) { return s.day < spanEnd; });
-      const RunSums sums = PriceRun(at, runEnd, rates.Rates(span), free.data(), bill, included);
+    while (from < to) {
+      span = rates.SpanOf(sessions.days[from].day, span);
+      const size_t runTo = std::min(to, FirstDayFrom(sessions.days, from, rates.EndOf(span)));
+      const RunSums sums = price(RunOfDays(sessions, from, runTo), rates.Rates(span), billable.data(), bill, included);
       line.billedTenths += static_cast<int64_t>(sums.billed);
       line.cost += static_cast<int64_t>(sums.cost);
       if (byCycle && cycle >= 0 && cycle < cycles.count) {
@@ -386,14 +513,14 @@ PlanLine PricePlan(const PlanSessions& sessions, const Plan& plan, bool byCycle)
         figures.billedTenths += static_cast<int64_t>(sums.billed);
         figures.cost += static_cast<int64_t>(sums.cost);
       }
-      at = runEnd;
+      from = runTo;
     }
-  }
+  });
   SettleCents(line);
   return line;
 }
 
-PlanLine PriceSetupLine(RecordView records, const SetupState& setup, const PlanSessions& sessions, bool byCycle) {
+PlanLine PriceSetupLine(const SetupState& setup, const PlanSessions& sessions, bool byCycle) {
   constexpr int kCalendarMonth = 1;
   PlanLine line;
   line.name = kSetupPlanName;
@@ -401,46 +528,31 @@ PlanLine PriceSetupLine(RecordView records, const SetupState& setup, const PlanS
   line.cycles = cycles.count;
   if (byCycle) line.byCycle = BlankCycles(cycles, kCalendarMonth, 0);
 
-  // The records priced in runs of one forum (and one month, for the cycles), as the reports price
-  // them; each run's minutes and cost are what it adds to the totals line.
-  ReportLines sums;
-  ClearReportLines(sums);
-  UsageRun run;
-  ForumPrices prices;
-  uint64_t runName = 0;
-  int64_t runCycle = -1;
-  const auto endRun = [&] {
-    const ReportLine before = sums[0];
-    run.AddTo(sums, 0, prices);
-    if (byCycle && runCycle >= 0 && runCycle < cycles.count) {
-      PlanCycle& cycle = line.byCycle[static_cast<size_t>(runCycle)];
-      cycle.billedTenths += sums[0].totalMinutes - before.totalMinutes;
-      cycle.cost += sums[0].totalCost - before.totalCost;
-    }
-  };
-  const std::optional<DayPeriod>& period = sessions.period;
-  const int64_t firstDay = period ? DayNumber(period->first) : 0, lastDay = period ? DayNumber(period->last) : 0;
-  DayNumbers dayNumbers;
-  // The pricing reads a record's baud and minutes, and leaves negative minutes as 0: it gets
-  // them in a record of its own, so that the store stays as it is.
-  UsageRecord priced{};
-  for (const UsageRecord& record : records) {
-    const std::optional<int32_t> day = dayNumbers.Of(record.dateText);
-    if (!day || (period && (*day < firstDay || *day > lastDay))) continue;
-    const int64_t cycle = byCycle ? dayNumbers.MonthOfLast() - cycles.firstIndex : 0;
-    if (runCycle < 0 || NameWord(record) != runName || cycle != runCycle) {
-      endRun();
-      if (NameWord(record) != runName || runCycle < 0) prices = PricesForForum(setup, record.forumName);
-      runName = NameWord(record);
-      runCycle = cycle;
-    }
-    priced.baud = record.baud;
-    priced.minutes = record.minutes;
-    run.Add(priced, prices.baud1);
+  // The price of a tenth of a minute of each forum in each class, as the reports price a
+  // forum's records, and the class of each baud.
+  std::vector<int64_t> prices(sessions.forumNames.size() * 2);
+  for (size_t f = 0; f < sessions.forumNames.size(); ++f) {
+    const ForumPrices forum = PricesForForum(setup, sessions.forumNames[f]);
+    prices[2 * f] = forum.price1;
+    prices[2 * f + 1] = forum.price2;
   }
-  endRun();
-  line.billedTenths = sums[0].totalMinutes;
-  line.cost = sums[0].totalCost;
+  std::vector<uint8_t> class2(sessions.bauds.size());
+  for (size_t b = 0; b < class2.size(); ++b) class2[b] = sessions.bauds[b] != setup.baud1;
+
+  ForEachCycle(sessions, kCalendarMonth, cycles.firstIndex, [&](int64_t cycle, size_t from, size_t to) {
+    const Run run = RunOfDays(sessions, from, to);
+    int64_t minutes = 0, cost = 0;
+    for (const PlanSession* at = run.first; at != run.last; ++at) {
+      minutes += at->minutes;
+      cost += int64_t{at->minutes} * prices[2 * size_t{at->forum} + class2[at->baud]];
+    }
+    line.billedTenths += minutes;
+    line.cost += cost;
+    if (byCycle && cycle >= 0 && cycle < cycles.count) {
+      line.byCycle[static_cast<size_t>(cycle)].billedTenths += minutes;
+      line.byCycle[static_cast<size_t>(cycle)].cost += cost;
+    }
+  });
   SettleCents(line);
   return line;
 }
@@ -457,7 +569,7 @@ PlanComparison ComparePlans(RecordView records, const SetupState& setup, const s
   PlanComparison comparison;
   comparison.recordsOfNoDay = sessions.recordsOfNoDay;
   comparison.lines.reserve(plans.size() + 1);
-  comparison.lines.push_back(PriceSetupLine(records, setup, sessions, byCycle));
+  comparison.lines.push_back(PriceSetupLine(setup, sessions, byCycle));
   for (const Plan& plan : plans) comparison.lines.push_back(PricePlan(sessions, plan, byCycle));
   RankPlanLines(comparison.lines);
   return comparison;

@@ -21,12 +21,17 @@ struct DayPeriod {
   CivilDate last;
 };
 
-// One record as every plan sees it.
+// One record as every plan sees it; its day is that of its entry in PlanSessions::days.
 struct PlanSession {
-  int32_t day = 0;      // DayNumber of its date
-  uint16_t forum = 0;   // its name in PlanSessions::forumNames
-  uint16_t baud = 0;    // its baud in PlanSessions::bauds
-  int32_t minutes = 0;  // tenths of a minute; a negative count is 0
+  uint32_t forum = 0;    // its name in PlanSessions::forumNames
+  uint16_t baud = 0;     // its baud in PlanSessions::bauds
+  uint16_t minutes = 0;  // tenths of a minute, 0 to 32767; a negative count is 0
+};
+
+// A day of the sessions: its DayNumber and the place of its first session.
+struct PlanDay {
+  int32_t day = 0;
+  uint32_t first = 0;
 };
 
 // The records of a period that the plans price, made once for all of them: those of a calendar
@@ -34,8 +39,10 @@ struct PlanSession {
 // order).
 struct PlanSessions {
   std::vector<PlanSession> sessions;
+  std::vector<PlanDay> days;  // ascending, one for each day that has sessions
   std::vector<Name8> forumNames;
   std::vector<int16_t> bauds;
+  uint16_t mostMinutes = 0;  // of any session
   std::optional<DayPeriod> period;  // as asked
   // The days the fees are paid for: the period, or without one the first session's day to the
   // last's; none without either.
@@ -78,10 +85,11 @@ struct PlanLine {
 PlanLine PricePlan(const PlanSessions& sessions, const Plan& plan, bool byCycle);
 
 // The line named TOLLIX.CNF: the same records priced as the program's reports price them (its
-// two classes, its free forums, the price of a tenth), no fee, calendar months as its cycles.
-// Its cents equal the forums report's total of the same period when every record is of a
-// calendar day. Negative minutes are counted as 0 without changing the store.
-PlanLine PriceSetupLine(RecordView records, const SetupState& setup, const PlanSessions& sessions, bool byCycle);
+// two classes, its free forums, the price of a tenth: the price times the minutes, summed),
+// no fee, calendar months as its cycles. Its cents equal the forums report's total of the same
+// period when every record is of a calendar day; negative minutes count as 0 (the sessions hold
+// them so), and the store is left as it is.
+PlanLine PriceSetupLine(const SetupState& setup, const PlanSessions& sessions, bool byCycle);
 
 // Cheapest first, equal cents by name (byte order); each line's difference to the first.
 void RankPlanLines(std::vector<PlanLine>& lines);

@@ -39,6 +39,12 @@ AsciiToml ToAsciiToml(std::string_view text) {
   bool escaped = false;  // the byte before was a string's backslash
   uint32_t line = 1, column = 1, asciiColumn = 1;
   size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  // ASCII throughout, as a plans file mostly is: the text as it is, as the reading below would
+  // copy it byte by byte (only a character beyond ASCII is written otherwise, or is a fault).
+  if (std::all_of(text.begin() + static_cast<ptrdiff_t>(i), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    made.text.assign(text.substr(i));
+    return made;
+  }
   const auto fault = [&](const char* what) {
     made.faultLine = line;
     made.faultColumn = column;

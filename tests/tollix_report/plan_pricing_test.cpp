@@ -65,6 +65,10 @@ TEST(PricePlan, HandWorkedCases) {
        {.name = "P", .includedTenths = 300, .rates = {AtBaud(2400, kSixDollars), Other(12000)}},
        {{"A", "19940303", 9600, 200, "20:00"}, {"B", "19940303", 2400, 250, " 9:00"}, {"C", "19940303", 2400, 100, " 8:00"}},
        std::nullopt, 1, 550, 0, 5000 + 40000, 450},
+      {"a time text of six digits that is no time of day is in the order of its bytes too",
+       {.name = "P", .includedTenths = 300, .rates = {AtBaud(2400, kSixDollars), Other(12000)}},
+       {{"A", "19940303", 9600, 200, "240000"}, {"B", "19940303", 2400, 250, "235959"}},
+       std::nullopt, 1, 450, 0, 30000, 300},
       {"sessions of one day and time take the included time in store order",
        {.name = "P", .includedTenths = 100, .rates = {AtBaud(2400, kSixDollars), Other(12000)}},
        {{"A", "19940303", 9600, 100, "080000"}, {"B", "19940303", 2400, 100, "080000"}},
@@ -113,6 +117,33 @@ TEST(PricePlan, HandWorkedCases) {
     EXPECT_EQ(line.cost, c.cost);
     EXPECT_EQ(line.cents, c.cents);
     EXPECT_TRUE(line.byCycle.empty());
+  }
+}
+
+// Many sessions of few minutes each, as a year of logs has them, are billed from a table of each
+// count of minutes: 0.0 to 1.9 minutes three times over, $6.00 an hour.
+TEST(PricePlan, ManyShortSessions) {
+  std::vector<RecordFields> records;
+  for (int round = 0; round < 3; ++round) {
+    for (int16_t tenths = 0; tenths < 20; ++tenths) records.push_back({"A", "19940305", 2400, tenths});
+  }
+  const UsageStore store = StoreOf(records);
+  const PlanSessions sessions = SessionsOf(HeldRecords(store), std::nullopt);
+  const struct {
+    const char* what;
+    int64_t incrementTenths, minimumTenths, billedTenths;
+  } cases[] = {
+      // 0.0 bills the minimum, 0.5; 0.1 to 1.0 bill 1.0; 1.1 to 1.9 bill 2.0.
+      {"whole minutes, at least half a minute", 10, 5, 3 * (5 + 10 * 10 + 9 * 20)},
+      // 0.0 to 0.4 bill 0.5; the others their own.
+      {"tenths, at least half a minute", 1, 5, 3 * (5 * 5 + (5 + 19) * 15 / 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Plan plan{.name = "P", .incrementTenths = c.incrementTenths, .minimumTenths = c.minimumTenths, .rates = {Other(kSixDollars)}};
+    const PlanLine line = PricePlan(sessions, plan, false);
+    EXPECT_EQ(line.billedTenths, c.billedTenths);
+    EXPECT_EQ(line.cost, 100 * c.billedTenths);
   }
 }
 
@@ -176,7 +207,7 @@ TEST(PriceSetupLine, PricesAsTheReportsDo) {
   setup.freeForums[0] = testkit::NameOf("HELPDESK");
   const UsageStore store = StoreOf({{"CHESS", "19940301", 2400, 153}, {"CHESS", "19940302", 9600, 10},
                                     {"CHESS", "19940303", 9600, -7}, {"HELPDESK", "19940401", 2400, 600}});
-  const PlanLine line = PriceSetupLine(HeldRecords(store), setup, SessionsOf(HeldRecords(store), std::nullopt), true);
+  const PlanLine line = PriceSetupLine(setup, SessionsOf(HeldRecords(store), std::nullopt), true);
   EXPECT_EQ(line.name, "TOLLIX.CNF");
   EXPECT_EQ(line.cycles, 2);  // calendar months: March and April
   EXPECT_EQ(line.feeCents, 0);
@@ -203,7 +234,7 @@ TEST(PriceSetupLine, EqualsTheForumsTotalOfTheSamePeriod) {
   const PlanSessions all = SessionsOf(HeldRecords(store), std::nullopt);
   ASSERT_EQ(all.recordsOfNoDay, 0);
   const ReportLine year = BuildForumsByYear(sources).totals();
-  const PlanLine line = PriceSetupLine(HeldRecords(store), rig.state.setup, all, true);
+  const PlanLine line = PriceSetupLine(rig.state.setup, all, true);
   EXPECT_EQ(line.cents, CentsOf(year.totalCost));
   EXPECT_EQ(line.billedTenths, year.totalMinutes);
   int64_t cycleCost = 0;
@@ -214,7 +245,7 @@ TEST(PriceSetupLine, EqualsTheForumsTotalOfTheSamePeriod) {
   for (const DayPeriod& period : periods) {
     SCOPED_TRACE(DateDigits(period.first) + " to " + DateDigits(period.last));
     const ReportLine forums = BuildForumsForPeriod(sources, DayTextOf(period.first), DayTextOf(period.last)).totals();
-    const PlanLine periodLine = PriceSetupLine(HeldRecords(store), rig.state.setup, SessionsOf(HeldRecords(store), period), false);
+    const PlanLine periodLine = PriceSetupLine(rig.state.setup, SessionsOf(HeldRecords(store), period), false);
     EXPECT_GT(forums.totalCost, 0);
     EXPECT_EQ(periodLine.cents, CentsOf(forums.totalCost));
     EXPECT_EQ(periodLine.billedTenths, forums.totalMinutes);
