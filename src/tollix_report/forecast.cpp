@@ -16,9 +16,10 @@ namespace tollix {
 namespace {
 
 // The records of calendar days from first to today into the lines (line 0 alone without a
-// forum report), in runs of one forum and one day; each day's cost goes to perDay.
+// forum report), in runs of one forum and one day; each day's cost goes to perDay, and each
+// record's year to years once.
 void SumSoFar(const ReportSources& sources, const CivilDate& first, const CivilDate& today, ReportLines& lines,
-              bool byForum, std::vector<int64_t>& perDay) {
+              bool byForum, std::vector<int64_t>& perDay, std::vector<int>& years) {
   const int64_t firstDay = DayNumber(first);
   UsageRun run;
   ForumPrices prices;
@@ -34,6 +35,7 @@ void SumSoFar(const ReportSources& sources, const CivilDate& first, const CivilD
     const std::optional<CivilDate> date = CalendarDay(std::string_view(record.dateText.data(), record.dateText.size()));
     if (!date || *date < first || today < *date) continue;
     const int64_t day = DayNumber(*date) - firstDay;
+    if (std::find(years.begin(), years.end(), date->year) == years.end()) years.push_back(date->year);
     const bool newName = runDay < 0 || NameWord(record) != runName;
     if (newName || day != runDay) {
       endRun();
@@ -69,7 +71,8 @@ Forecast ForecastCycle(const ReportSources& sources, const CivilDate& today, int
   report.request = {.kind = ReportKind::ForumsForPeriod, .from = DayTextOf(forecast.first), .to = DayTextOf(today)};
   ClearReportLines(report.lines);
   std::vector<int64_t> perDay(static_cast<size_t>(std::max(forecast.daysGone, 0)), 0);
-  SumSoFar(sources, forecast.first, today, report.lines, byForum, perDay);
+  SumSoFar(sources, forecast.first, today, report.lines, byForum, perDay, forecast.years);
+  std::sort(forecast.years.begin(), forecast.years.end());
   forecast.minutes = report.totals().totalMinutes;
   forecast.cost = report.totals().totalCost;
   forecast.cents = CentsOf(forecast.cost);

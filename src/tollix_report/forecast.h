@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "base/calendar.h"
 #include "model/report.h"
@@ -23,6 +24,7 @@ struct Forecast {
   int64_t cost = 0;     // ten-thousandths of a dollar
   int64_t cents = 0;    // cost rounded half up
   int64_t projectedCents = 0;  // ProjectedCents(cost, days, daysGone)
+  std::vector<int> years;      // of the records so far, ascending
 
   // With a limit; comparisons are in cents, over meaning more than the limit.
   std::optional<int64_t> limitCents;

@@ -73,10 +73,14 @@ constexpr const char* kPageStyle =
     "h1{break-after:avoid}caption{break-after:avoid}"
     "tr{break-inside:avoid}thead{display:table-header-group}tfoot{display:table-row-group}}";
 
+// The tables after the first take the whole width, below the chart and the first table (given
+// only to the pages that have such tables).
+constexpr const char* kMoreTablesStyle = ".report .more{grid-column:1/-1}";
+
 constexpr size_t kLongFact = 48;
 
-void AppendTable(std::string& html, const PageTable& table) {
-  html += "<div class=\"table-wrap\"><table>\n<caption>" + Markup(table.caption) + "</caption>\n<thead>\n";
+void AppendTable(std::string& html, const PageTable& table, bool more = false) {
+  html += std::string(more ? "<div class=\"table-wrap more\">" : "<div class=\"table-wrap\">") + "<table>\n<caption>" + Markup(table.caption) + "</caption>\n<thead>\n";
   if (!table.groups.empty()) {
     html += "<tr>";
     for (const PageColumnGroup& group : table.groups) {
@@ -138,6 +142,7 @@ std::string HtmlPage(const PageContent& page) {
   html += "<meta name=\"color-scheme\" content=\"light dark\"/>\n";
   html += "<title>" + Markup(page.title) + "</title>\n<style>";
   html += kPageStyle;
+  if (!page.moreTables.empty()) html += kMoreTablesStyle;
   html += "</style>\n</head>\n<body>\n<main>\n<h1>" + Markup(page.heading) + "</h1>\n";
   if (!page.dateLine.empty()) html += "<p class=\"made\">" + Markup(page.dateLine) + "</p>\n";
   for (const std::string& note : page.notes) html += "<p class=\"note\" role=\"note\">" + Markup(note) + "</p>\n";
@@ -154,6 +159,7 @@ std::string HtmlPage(const PageContent& page) {
     html += "</figure>\n";
   }
   AppendTable(html, page.table);
+  for (const PageTable& table : page.moreTables) AppendTable(html, table, true);
   html += "</div>\n</main>\n</body>\n</html>\n";
   return html;
 }

@@ -55,6 +55,7 @@ struct ChartItem {
 
 struct Chart {
   ChartShape shape = ChartShape::Bars;
+  int labelGlyphs = 8;      // bars: the room for each bar's label, in glyphs of its monospace face
   std::string title;        // the SVG's title
   std::string description;  // the SVG's description: what the picture shows, in words
   std::vector<std::string> series;  // the legend, one name for each part of an item
@@ -70,6 +71,7 @@ struct PageContent {
   std::vector<PageFact> facts;
   std::vector<std::string> notes;  // what the reader should know first (the store was full)
   PageTable table;
+  std::vector<PageTable> moreTables;  // after the table, each with its own caption
   std::optional<Chart> chart;
 };
 

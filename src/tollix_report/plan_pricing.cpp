@@ -568,6 +568,10 @@ PlanComparison ComparePlans(RecordView records, const SetupState& setup, const s
   const PlanSessions sessions = SessionsOf(records, period);
   PlanComparison comparison;
   comparison.recordsOfNoDay = sessions.recordsOfNoDay;
+  for (const PlanDay& day : sessions.days) {
+    const int year = DateOfDayNumber(day.day).year;
+    if (comparison.years.empty() || comparison.years.back() != year) comparison.years.push_back(year);
+  }
   comparison.lines.reserve(plans.size() + 1);
   comparison.lines.push_back(PriceSetupLine(setup, sessions, byCycle));
   for (const Plan& plan : plans) comparison.lines.push_back(PricePlan(sessions, plan, byCycle));

@@ -96,6 +96,7 @@ void RankPlanLines(std::vector<PlanLine>& lines);
 
 struct PlanComparison {
   std::vector<PlanLine> lines;  // ranked: the plans and TOLLIX.CNF
+  std::vector<int> years;       // of the records priced, ascending
   int64_t recordsOfNoDay = 0;   // as PlanSessions counts them, for the caller's note
 };
 

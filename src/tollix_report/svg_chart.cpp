@@ -17,10 +17,8 @@ namespace {
 constexpr int kWidth = 420;
 constexpr int kMargin = 12;
 constexpr int kLegendRow = 22;
-// Bars: the names right-aligned up to kNameRight (eight glyphs of the monospace face), the plot
-// after them, the amount after each bar's end.
-constexpr int kNameRight = 76;
-constexpr int kBarsLeft = 84;
+// Bars: the names right-aligned up to the end of their room (eight glyphs of the monospace face,
+// or as many as the chart gives them), the plot after them, the amount after each bar's end.
 constexpr int kBarsRight = kWidth - 70;
 constexpr int kRowHeight = 24;
 constexpr int kBarThickness = 16;
@@ -30,6 +28,8 @@ constexpr int kColumnsLeft = 54;
 constexpr int kColumnsRight = kWidth - kMargin;
 constexpr int kColumnsHeight = 220;
 constexpr int kNameGlyph = 8;  // the width of a glyph of the names' monospace face, and then some
+int NameRight(const Chart& chart) { return kMargin + kNameGlyph * std::max(chart.labelGlyphs, 1); }
+int BarsLeft(const Chart& chart) { return NameRight(chart) + 8; }
 constexpr int kCostPerCent = 100;      // costs are ten-thousandths of a dollar
 // The most bars a picture of a page holds: a part that a printed page holds whole.
 constexpr size_t kBarsPerPart = 30;
@@ -135,11 +135,12 @@ std::string ItemTitle(const ChartItem& item) { return "<title>" + Markup(item.su
 // Bars from the left, one a row; the scale along the bottom.
 std::string BarsBody(const Chart& chart, std::span<const ChartItem> items, const Scale& scale, int top, int& height) {
   std::string svg;
-  const int plot = kBarsRight - kBarsLeft;
+  const int barsLeft = BarsLeft(chart);
+  const int plot = kBarsRight - barsLeft;
   const int rowsBottom = top + static_cast<int>(items.size()) * kRowHeight;
   const bool whole = scale.stepCents % kCostPerCent == 0;
   for (int64_t cents = 0; cents <= scale.topCents; cents += scale.stepCents) {
-    const int64_t x = kBarsLeft * 100 + Length(cents * kCostPerCent, scale.topCents, plot);
+    const int64_t x = barsLeft * 100 + Length(cents * kCostPerCent, scale.topCents, plot);
     svg += "<line class=\"" + std::string(cents == 0 ? "axis" : "grid") + "\" x1=\"" + At(x) + "\" y1=\"" +
            Px(top - 4) + "\" x2=\"" + At(x) + "\" y2=\"" + Px(rowsBottom + 2) + "\"/>";
     svg += "<text class=\"scale\" x=\"" + At(x) + "\" y=\"" + Px(rowsBottom + 18) + "\" text-anchor=\"middle\">" +
@@ -149,14 +150,14 @@ std::string BarsBody(const Chart& chart, std::span<const ChartItem> items, const
   for (const ChartItem& item : items) {
     const int barTop = y + (kRowHeight - kBarThickness) / 2;
     svg += "<g class=\"item\">" + ItemTitle(item);
-    svg += "<text class=\"name\" x=\"" + Px(kNameRight) + "\" y=\"" + Px(barTop + 12) + "\" text-anchor=\"end\">" +
+    svg += "<text class=\"name\" x=\"" + Px(NameRight(chart)) + "\" y=\"" + Px(barTop + 12) + "\" text-anchor=\"end\">" +
            Markup(item.label) + "</text>";
-    int64_t x = kBarsLeft * 100;
+    int64_t x = barsLeft * 100;
     int64_t sum = 0;
     for (size_t p = 0; p < item.parts.size(); ++p) {
       // Each part ends where the parts so far end, so that the bar's length is its whole cost.
       sum += std::max<int64_t>(item.parts[p], 0);
-      const int64_t end = kBarsLeft * 100 + Length(sum, scale.topCents, plot);
+      const int64_t end = barsLeft * 100 + Length(sum, scale.topCents, plot);
       if (end > x) {
         svg += "<rect class=\"part-" + std::to_string(p + 1) + "\" x=\"" + At(x) + "\" y=\"" + Px(barTop) +
                "\" width=\"" + At(end - x) + "\" height=\"" + Px(kBarThickness) + "\"/>";
@@ -169,7 +170,7 @@ std::string BarsBody(const Chart& chart, std::span<const ChartItem> items, const
   }
   height = rowsBottom + 28;
   if (chart.mark) {
-    const int64_t x = kBarsLeft * 100 + Length(*chart.mark, scale.topCents, plot);
+    const int64_t x = barsLeft * 100 + Length(*chart.mark, scale.topCents, plot);
     svg += "<line class=\"mark\" x1=\"" + At(x) + "\" y1=\"" + Px(top - 6) + "\" x2=\"" + At(x) + "\" y2=\"" +
            Px(rowsBottom + 4) + "\"/><text class=\"mark-label\" x=\"" + At(x) + "\" y=\"" + Px(rowsBottom + 36) +
            "\" text-anchor=\"middle\">" + Markup(chart.markLabel) + "</text>";

@@ -4,6 +4,7 @@
 #include "tollix_report/record_values.h"
 #include "tollix_report/report_formats.h"
 #include "tollix_report/report_values.h"
+#include "tollix_report/text_lines.h"
 #include "reports/report_label.h"
 #include "reports/report_text.h"
 
@@ -20,22 +21,22 @@ void AppendRow(std::string& text, std::string_view row) {
 
 }  // namespace
 
-// The period label (when the screen shows one), the three heading lines, the lines and the
-// totals line as on the screen: in UTF-8, trailing blanks cut, LF line ends.
-std::string TextReport(const FormatInput& input) {
-  const Report& report = input.report;
-  const auto& lines = input.texts.headingLines;
+std::string TextReportLines(const Report& report, const ShellTexts& texts, bool zeros) {
+  const auto& lines = texts.headingLines;
   std::string text;
   if (const std::string_view label = ScreenLabel(report); !label.empty()) AppendRow(text, label);
   for (std::string_view row :
-       {std::string_view(lines[heading::kBaudHeading]), std::string_view(ColumnHeading(input.texts, report.request.kind)),
+       {std::string_view(lines[heading::kBaudHeading]), std::string_view(ColumnHeading(texts, report.request.kind)),
         std::string_view(lines[heading::kRuleLine])}) {
     AppendRow(text, row);
   }
-  for (const ReportLine* line : ShownLines(report, input.zeros)) AppendRow(text, FormatReportLine(*line));
+  for (const ReportLine* line : ShownLines(report, zeros)) AppendRow(text, FormatReportLine(*line));
   AppendRow(text, FormatReportLine(report.totals()));
   return text;
 }
+
+// The report as the screen shows it (TextReportLines).
+std::string TextReport(const FormatInput& input) { return TextReportLines(input.report, input.texts, input.zeros); }
 
 // A heading and one row a record in fixed columns, two blanks apart: the texts left-aligned, the
 // numbers right-aligned, each column as wide as its widest possible value; trailing blanks cut.
