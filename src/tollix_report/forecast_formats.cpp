@@ -89,9 +89,9 @@ std::array<std::optional<std::string>, 9> ForecastFields(const Forecast& forecas
 }
 
 std::string ForecastText(const ForecastInput& input) {
+  // The terms' column as wide as the longest term, with a limit or without.
+  constexpr size_t width = std::string_view("Daily allowance").size();
   const std::vector<TextLine> lines = ForecastLines(input.forecast);
-  size_t width = 0;
-  for (const TextLine& line : lines) width = std::max(width, std::string_view(line.term).size());
   std::string text;
   for (const TextLine& line : lines) {
     text += line.term;

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "base/digit_words.h"
+#include "platform/pages.h"
 #include "reports/pricing.h"
 #include "reports/record_selection.h"
 
@@ -313,20 +314,20 @@ uint64_t MomentOf(int32_t day, int32_t seconds) {
 int32_t DayOfMoment(uint64_t moment) { return static_cast<int32_t>(static_cast<int64_t>(moment >> kSecondBits) + kEarliestDay); }
 
 // An array whose entries are not set before they are written, so that making it costs nothing
-// but its pages.
+// but its pages, which are made at once (MakePages).
 template <typename T>
 struct Unset {
   static_assert(std::is_trivially_default_constructible_v<T>);
-  explicit Unset(size_t size) : at(new T[size]) {}
+  explicit Unset(size_t size) : at(new T[size]) { MakePages(at.get(), at.get() + size); }
   T& operator[](size_t i) const { return at[i]; }
   std::unique_ptr<T[]> at;
 };
 
 // The keys, each less than 2^bits, in ascending order, by counting passes of at most 13 bits of
 // them at a time, the lowest first, from bit `from` on (the bits below keep the order given when
-// the others are equal). The counts of every pass are taken in one reading. For the sessions of
-// a year, their moments' 26 bits: two passes.
-void CountingSort(Unset<uint64_t>& keys, size_t n, int from, int bits) {
+// the others are equal), between keys and other (n entries each). The counts of every pass are
+// taken in one reading. For the sessions of a year, their moments' 26 bits: two passes.
+void CountingSort(Unset<uint64_t>& keys, Unset<uint64_t>& other, size_t n, int from, int bits) {
   if (bits <= from) return;
   const int passes = (bits - from + 12) / 13;
   const int digitBits = (bits - from + passes - 1) / passes;
@@ -336,7 +337,6 @@ void CountingSort(Unset<uint64_t>& keys, size_t n, int from, int bits) {
   for (size_t i = 0; i < n; ++i) {
     for (int p = 0; p < passes; ++p) ++counts[static_cast<size_t>(p) * digits + ((keys[i] >> (from + digitBits * p)) & mask)];
   }
-  Unset<uint64_t> other(n);
   for (int p = 0; p < passes; ++p) {
     uint32_t* const count = &counts[static_cast<size_t>(p) * digits];
     uint32_t place = 0;
@@ -346,13 +346,6 @@ void CountingSort(Unset<uint64_t>& keys, size_t n, int from, int bits) {
     std::swap(keys, other);
   }
 }
-
-// A session as the sort leaves it in store order.
-struct Taken {
-  uint32_t forum;
-  uint16_t baud;
-  uint16_t minutes;
-};
 
 // The bauds of the sessions, each given a number as it first comes: a table of every 16-bit
 // baud whose entries are written only for the bauds that come (so that only their pages are
@@ -412,7 +405,10 @@ PlanSessions SessionsOf(RecordView records, const std::optional<DayPeriod>& peri
   made.period = period;
   // In store order: each session as the plans see it and its moment. The sort by forum makes one
   // run a forum, and each run one name.
-  Unset<Taken> taken(records.size());
+  std::vector<PlanSession>& sessions = made.sessions;
+  sessions.reserve(records.size());
+  MakePages(sessions.data(), sessions.data() + records.size());
+  sessions.resize(records.size());
   Unset<uint64_t> keys(records.size());  // the moments, then the sort's keys
   size_t n = 0;
   BaudNumbers baudNumbers;
@@ -434,15 +430,18 @@ PlanSessions SessionsOf(RecordView records, const std::optional<DayPeriod>& peri
     most = std::max(most, moment);
     const auto minutes = static_cast<uint16_t>(std::max<int16_t>(record.minutes.Get(), 0));
     mostMinutes = std::max(mostMinutes, minutes);
-    taken[n] = {forum, baudNumbers.Of(record.baud.Get(), made.bauds), minutes};
+    sessions[n] = {forum, baudNumbers.Of(record.baud.Get(), made.bauds), minutes};
     keys[n++] = moment;
   });
+  sessions.resize(n);
   made.mostMinutes = mostMinutes;
 
-  // The places in time order, and each one's day.
-  made.sessions.resize(n);
+  // The sessions put in time order through the room the sort leaves spare: each one's place in
+  // store order, then its session there, then back. The days are listed on the way.
+  Unset<uint64_t> spare(n);
+  static_assert(sizeof(PlanSession) == sizeof(uint64_t) && std::is_trivially_copyable_v<PlanSession>);
   const auto place = [&](size_t k, size_t at, uint64_t moment) {
-    made.sessions[k] = {taken[at].forum, taken[at].baud, taken[at].minutes};
+    std::memcpy(&spare[k], &sessions[at], sizeof(PlanSession));
     const int32_t day = DayOfMoment(moment);
     if (made.days.empty() || made.days.back().day != day) made.days.push_back({day, static_cast<uint32_t>(k)});
   };
@@ -452,7 +451,7 @@ PlanSessions SessionsOf(RecordView records, const std::optional<DayPeriod>& peri
   const int bits = n > 0 ? placeBits + std::bit_width(most - least) : 0;
   if (clock && bits <= 64) {
     for (size_t i = 0; i < n; ++i) keys[i] = (keys[i] - least) << placeBits | i;
-    CountingSort(keys, n, placeBits, bits);
+    CountingSort(keys, spare, n, placeBits, bits);
     const uint64_t places = (uint64_t{1} << placeBits) - 1;
     for (size_t k = 0; k < n; ++k) place(k, keys[k] & places, (keys[k] >> placeBits) + least);
   } else {
@@ -469,6 +468,7 @@ PlanSessions SessionsOf(RecordView records, const std::optional<DayPeriod>& peri
     });
     for (size_t k = 0; k < n; ++k) place(k, order[k], keys[order[k]]);
   }
+  if (n > 0) std::memcpy(static_cast<void*>(sessions.data()), spare.at.get(), n * sizeof(PlanSession));
 
   if (period) {
     made.span = period;

@@ -417,12 +417,26 @@ PlansReading ReadPlansFile(const std::string& path) {
   errno = 0;
   const int fd = OpenOrdinaryFile(path.c_str(), &info);
   if (fd < 0) return Refused(path + (errno != 0 ? ": cannot be read: " + std::string(std::strerror(errno)) : ": not an ordinary file"));
-  // One byte more than the limit tells a file that is too large from one that just fits.
-  std::string bytes(kPlansFileLimit + 1, '\0');
-  const IoResult read = ReadAll(fd, bytes.data(), bytes.size());
+  // Room for the size the file had and one byte more, which tells that it has grown since (the
+  // room is then doubled), or that it is too large; never more than the limit and that byte, so
+  // that no more memory is made than the file needs.
+  const size_t limit = kPlansFileLimit + 1;
+  size_t room = std::min(static_cast<size_t>(std::max<off_t>(info.st_size, 0)), kPlansFileLimit) + 1;
+  std::string bytes;
+  size_t done = 0;
+  for (;;) {
+    bytes.resize(room);
+    const IoResult read = ReadAll(fd, bytes.data() + done, room - done);
+    done += read.done;
+    if (read.error != 0) {
+      ::close(fd);
+      return Refused(path + ": cannot be read: " + std::strerror(read.error));
+    }
+    if (done < room || room == limit) break;
+    room = std::min(2 * room, limit);
+  }
   ::close(fd);
-  if (read.error != 0) return Refused(path + ": cannot be read: " + std::strerror(read.error));
-  bytes.resize(read.done);
+  bytes.resize(done);
   return ParsePlans(bytes, path);
 }
 

@@ -320,6 +320,8 @@ TEST(PlansFile, AFileThatCannotBeReadSaysWhy) {
     EXPECT_EQ(read.error, c.message);
     EXPECT_EQ(read.plans.size(), read.error.empty() ? 1u : 0u);
   }
+  // A file whose size says 0 is read to its end all the same: its text is no TOML.
+  EXPECT_TRUE(ReadPlansFile("/proc/self/status").error.starts_with("/proc/self/status:1:"));
 }
 
 }  // namespace
