@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/names.h"
 #include "tollix_report/csv_text.h"
 #include "tollix_report/json_text.h"
 #include "tollix_report/report_values.h"
 #include "tollix_report/text_lines.h"
+#include "tollix_report/writer_table.h"
 
 namespace tollix {
 
@@ -145,31 +145,15 @@ std::string ForecastSvg(const ForecastInput& input) { return SvgDocument(*Foreca
 
 namespace {
 
-struct ForecastFormat {
-  std::string_view name;
-  ForecastWriter write;
-};
-constexpr ForecastFormat kForecastFormats[] = {
+constexpr NamedWriter<ForecastWriter> kForecastFormats[] = {
     {"text", ForecastText}, {"csv", ForecastCsv}, {"json", ForecastJson}, {"html", ForecastHtml}, {"svg", ForecastSvg},
 };
 
 }  // namespace
 
-ForecastWriter ForecastWriterOf(std::string_view format) {
-  for (const ForecastFormat& entry : kForecastFormats) {
-    if (SameNameIgnoringCase(entry.name, format)) return entry.write;
-  }
-  return nullptr;
-}
+ForecastWriter ForecastWriterOf(std::string_view format) { return WriterNamed(kForecastFormats, format); }
 
-std::string ForecastFormatNames() {
-  std::string list;
-  for (size_t i = 0; i < std::size(kForecastFormats); ++i) {
-    if (i > 0) list += i + 1 == std::size(kForecastFormats) ? " or " : ", ";
-    list += kForecastFormats[i].name;
-  }
-  return list;
-}
+std::string ForecastFormatNames() { return WriterNames(kForecastFormats); }
 
 std::string ForecastLimitMessage(const Forecast& forecast) {
   if (!forecast.limitCents) return {};

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/escaped_text.h"
-#include "platform/names.h"
 #include "tollix_report/csv_text.h"
 #include "tollix_report/json_text.h"
 #include "tollix_report/report_values.h"
+#include "tollix_report/writer_table.h"
 
 namespace tollix {
 
@@ -170,31 +170,15 @@ std::string PlansSvg(const PlansInput& input) { return SvgDocument(*PlansPage(in
 
 namespace {
 
-struct PlansFormat {
-  std::string_view name;
-  PlansWriter write;
-};
-constexpr PlansFormat kPlansFormats[] = {
+constexpr NamedWriter<PlansWriter> kPlansFormats[] = {
     {"text", PlansText}, {"csv", PlansCsv}, {"json", PlansJson}, {"html", PlansHtml}, {"svg", PlansSvg},
 };
 
 }  // namespace
 
-PlansWriter PlansWriterOf(std::string_view format) {
-  for (const PlansFormat& entry : kPlansFormats) {
-    if (SameNameIgnoringCase(entry.name, format)) return entry.write;
-  }
-  return nullptr;
-}
+PlansWriter PlansWriterOf(std::string_view format) { return WriterNamed(kPlansFormats, format); }
 
-std::string PlansFormatNames() {
-  std::string list;
-  for (size_t i = 0; i < std::size(kPlansFormats); ++i) {
-    if (i > 0) list += i + 1 == std::size(kPlansFormats) ? " or " : ", ";
-    list += kPlansFormats[i].name;
-  }
-  return list;
-}
+std::string PlansFormatNames() { return WriterNames(kPlansFormats); }
 
 std::string RecordsOfNoDayNote(int64_t records) {
   if (records <= 0) return {};
