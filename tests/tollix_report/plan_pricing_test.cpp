@@ -2,7 +2,10 @@
 // cycles of a line, and the order of the lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "reports/builders.h"
@@ -194,6 +197,64 @@ TEST(SessionsOf, RecordsOfNoCalendarDayAreCountedNotPriced) {
     const PlanSessions sessions = SessionsOf(HeldRecords(store), c.period);
     EXPECT_EQ(sessions.sessions.size(), c.sessions);
     EXPECT_EQ(sessions.recordsOfNoDay, c.ofNoDay);
+  }
+}
+
+// Records of three years from forums in store order (by forum, date and time, as the load sorts
+// them), put in time order: as a stable sort by day and time text puts them, for the whole store
+// and for a period, where every time is a time of day and where one is not.
+TEST(SessionsOf, InTheOrderOfASortByDayAndTime) {
+  std::vector<RecordFields> fields;
+  std::vector<std::string> texts;  // the date and time texts the fields point into
+  texts.reserve(6000);
+  uint32_t random = 1994;
+  const auto next = [&](uint32_t below) {
+    random = random * 1103515245u + 12345u;
+    return (random >> 8) % below;
+  };
+  for (int forum = 0; forum < 30; ++forum) {
+    for (int i = 0; i < 80; ++i) {
+      char date[9], time[7];
+      std::snprintf(date, sizeof date, "%04u%02u%02u", 1993 + next(3), 1 + next(12), 1 + next(28));
+      std::snprintf(time, sizeof time, "%02u%02u%02u", next(24), next(60), next(3));  // many equal times
+      texts.emplace_back(date);
+      texts.emplace_back(time);
+    }
+  }
+  for (size_t i = 0; i < texts.size(); i += 2) {
+    static const std::string kNames[30] = {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9",
+                                           "B0", "B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9",
+                                           "C0", "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9"};
+    fields.push_back({kNames[i / 160], texts[i], static_cast<int16_t>(i % 3 == 0 ? 2400 : 9600),
+                      static_cast<int16_t>(i % 700), texts[i + 1]});
+  }
+  for (const bool clock : {true, false}) {
+    if (!clock) fields[100].time = "246000";  // no time of day: the time texts compared as bytes
+    UsageStore store = StoreOf(fields);
+    std::stable_sort(store.records.begin() + 1, store.records.end(), SortKeyLess);
+    for (const std::optional<DayPeriod>& period : {std::optional<DayPeriod>(), std::optional<DayPeriod>({Day(1993, 6, 1), Day(1994, 6, 30)})}) {
+      SCOPED_TRACE(std::string(clock ? "times of day" : "a time of no day") + (period ? ", a period" : ""));
+      std::vector<const UsageRecord*> expected;
+      for (const UsageRecord& record : HeldRecords(store)) {
+        const CivilDate date = *CalendarDay(std::string_view(record.dateText.data(), 8));
+        if (!period || (!(date < period->first) && !(period->last < date))) expected.push_back(&record);
+      }
+      std::stable_sort(expected.begin(), expected.end(), [](const UsageRecord* a, const UsageRecord* b) {
+        return std::tie(a->dateText, a->timeText) < std::tie(b->dateText, b->timeText);
+      });
+      const PlanSessions sessions = SessionsOf(HeldRecords(store), period);
+      ASSERT_EQ(sessions.sessions.size(), expected.size());
+      size_t day = 0;
+      for (size_t k = 0; k < expected.size(); ++k) {
+        const PlanSession& session = sessions.sessions[k];
+        ASSERT_EQ(sessions.forumNames[session.forum], expected[k]->forumName) << k;
+        ASSERT_EQ(session.minutes, expected[k]->minutes.Get()) << k;
+        ASSERT_EQ(sessions.bauds[session.baud], expected[k]->baud.Get()) << k;
+        if (day + 1 < sessions.days.size() && sessions.days[day + 1].first == k) ++day;
+        ASSERT_EQ(DayTextOf(DateOfDayNumber(sessions.days[day].day)), expected[k]->dateText) << k;
+      }
+      EXPECT_EQ(day + 1, sessions.days.size());
+    }
   }
 }
 
