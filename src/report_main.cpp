@@ -15,6 +15,7 @@
 #include "base/escaped_text.h"
 #include "tollix_report/option_values.h"
 #include "tollix_report/output_target.h"
+#include "tollix_report/plans_file.h"
 #include "tollix_report/report_options.h"
 #include "tollix_report/source_reading.h"
 #include "platform/locale.h"
@@ -123,7 +124,17 @@ int main(int argc, char* argv[]) {
     return kWrongCommandLine;
   }
   try {
-    return Run(parsed.request);
+    if (parsed.request.command != ReportCommand::Plans) return Run(parsed.request);
+    // The plans file is read whole before any directory is entered, from the starting
+    // directory; a fault in it is its one line.
+    ReportCommandLine request = parsed.request;
+    PlansReading reading = ReadPlansFile(request.plansFile);
+    if (!reading.error.empty()) {
+      std::fprintf(stderr, "tollix-report: %s\n", EscapedText(reading.error, LocaleIsUtf8()).c_str());
+      return kWrongCommandLine;
+    }
+    request.plans = std::move(reading.plans);
+    return Run(request);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tollix-report: stopped by an internal error: %s\n", e.what());
     return kFailed;

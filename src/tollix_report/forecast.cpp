@@ -60,6 +60,12 @@ int64_t ProjectedCents(int64_t cost, int64_t day, int64_t daysGone) {
 
 Forecast ForecastCycle(const ReportSources& sources, const CivilDate& today, int cycleDay,
                        std::optional<int64_t> limitCents, bool byForum) {
+  return ForecastCycle(std::span<const ReportSources>(&sources, 1), today, cycleDay, limitCents, byForum);
+}
+
+Forecast ForecastCycle(std::span<const ReportSources> shares, const CivilDate& today, int cycleDay,
+                       std::optional<int64_t> limitCents, bool byForum) {
+  const ReportSources& sources = shares.front();
   Forecast forecast;
   forecast.first = CycleStart(today, cycleDay);
   forecast.last = CycleEnd(forecast.first, cycleDay);
@@ -71,7 +77,9 @@ Forecast ForecastCycle(const ReportSources& sources, const CivilDate& today, int
   report.request = {.kind = ReportKind::ForumsForPeriod, .from = DayTextOf(forecast.first), .to = DayTextOf(today)};
   ClearReportLines(report.lines);
   std::vector<int64_t> perDay(static_cast<size_t>(std::max(forecast.daysGone, 0)), 0);
-  SumSoFar(sources, forecast.first, today, report.lines, byForum, perDay, forecast.years);
+  for (const ReportSources& share : shares) {
+    SumSoFar(share, forecast.first, today, report.lines, byForum, perDay, forecast.years);
+  }
   std::sort(forecast.years.begin(), forecast.years.end());
   forecast.minutes = report.totals().totalMinutes;
   forecast.cost = report.totals().totalCost;

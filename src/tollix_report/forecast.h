@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "base/calendar.h"
@@ -44,6 +45,12 @@ struct Forecast {
 
 // The cycle of cycleDay (1-28; 1 is the calendar month) that holds today.
 Forecast ForecastCycle(const ReportSources& sources, const CivilDate& today, int cycleDay,
+                       std::optional<int64_t> limitCents, bool byForum);
+
+// The same over the records of directories of several setups: each share holds every record,
+// those its setup does not price with minutes 0, and is priced at its own setup; the sums are
+// added. The shares have one forum table and month names, the first's.
+Forecast ForecastCycle(std::span<const ReportSources> shares, const CivilDate& today, int cycleDay,
                        std::optional<int64_t> limitCents, bool byForum);
 
 // The cents at the end of day `day` of a cycle at the pace of `cost` ten-thousandths of a dollar

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <limits>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -565,6 +566,12 @@ void RankPlanLines(std::vector<PlanLine>& lines) {
 
 PlanComparison ComparePlans(RecordView records, const SetupState& setup, const std::vector<Plan>& plans,
                             const std::optional<DayPeriod>& period, bool byCycle) {
+  const SetupShare share{&setup, records};
+  return ComparePlans(records, std::span<const SetupShare>(&share, 1), plans, period, byCycle);
+}
+
+PlanComparison ComparePlans(RecordView records, std::span<const SetupShare> setups, const std::vector<Plan>& plans,
+                            const std::optional<DayPeriod>& period, bool byCycle) {
   const PlanSessions sessions = SessionsOf(records, period);
   PlanComparison comparison;
   comparison.recordsOfNoDay = sessions.recordsOfNoDay;
@@ -573,7 +580,31 @@ PlanComparison ComparePlans(RecordView records, const SetupState& setup, const s
     if (comparison.years.empty() || comparison.years.back() != year) comparison.years.push_back(year);
   }
   comparison.lines.reserve(plans.size() + 1);
-  comparison.lines.push_back(PriceSetupLine(setup, sessions, byCycle));
+  if (setups.size() == 1 && setups.front().records.data() == records.data()) {
+    comparison.lines.push_back(PriceSetupLine(*setups.front().setup, sessions, byCycle));
+  } else {
+    // Each share holds every record, so every share's line has the same cycles.
+    std::optional<PlanLine> sum;
+    for (const SetupShare& share : setups) {
+      const PlanLine part = PriceSetupLine(*share.setup, SessionsOf(share.records, period), byCycle);
+      if (!sum) {
+        sum = part;
+        continue;
+      }
+      sum->billedTenths += part.billedTenths;
+      sum->cost += part.cost;
+      for (size_t c = 0; c < sum->byCycle.size() && c < part.byCycle.size(); ++c) {
+        sum->byCycle[c].billedTenths += part.byCycle[c].billedTenths;
+        sum->byCycle[c].cost += part.byCycle[c].cost;
+      }
+    }
+    if (!sum) {
+      sum.emplace();
+      sum->name = kSetupPlanName;
+    }
+    SettleCents(*sum);
+    comparison.lines.push_back(std::move(*sum));
+  }
   for (const Plan& plan : plans) comparison.lines.push_back(PricePlan(sessions, plan, byCycle));
   RankPlanLines(comparison.lines);
   return comparison;

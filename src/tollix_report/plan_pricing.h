@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,19 @@ struct PlanComparison {
 // Every plan and the setup over the records of the period (every record of a calendar day
 // without one).
 PlanComparison ComparePlans(RecordView records, const SetupState& setup, const std::vector<Plan>& plans,
+                            const std::optional<DayPeriod>& period, bool byCycle);
+
+// The records that one setup prices, where the records come from directories of several setups:
+// every record, the minutes of those it does not price 0.
+struct SetupShare {
+  const SetupState* setup = nullptr;
+  RecordView records;
+};
+
+// The same with the TOLLIX.CNF line the sum of each share's records at its own setup (their
+// ten-thousandths added, then rounded), as one directory whose every record had its own setup's
+// prices would give. The plans price `records` themselves.
+PlanComparison ComparePlans(RecordView records, std::span<const SetupShare> setups, const std::vector<Plan>& plans,
                             const std::optional<DayPeriod>& period, bool byCycle);
 
 // The date text of a day, "YYYYMMDD", as the records hold dates.

@@ -8,8 +8,10 @@
 #include <iterator>
 #include <string_view>
 
+#include "tollix_report/forecast_formats.h"
 #include "tollix_report/option_values.h"
 #include "tollix_report/output_target.h"
+#include "tollix_report/plans_formats.h"
 
 namespace tollix {
 
@@ -17,7 +19,8 @@ namespace {
 
 enum LongOnly {
   kFromOption = 256, kToOption, kVersionOption, kCycleDayOption, kLimitOption, kZerosOption, kForumOption,
-  kBaud1Option, kBaud2Option, kRate1Option, kRate2Option, kFreeOption, kNoFreeOption, kQuietOption, kTodayOption
+  kBaud1Option, kBaud2Option, kRate1Option, kRate2Option, kFreeOption, kNoFreeOption, kQuietOption, kTodayOption,
+  kByForumOption, kByCycleOption
 };
 
 constexpr option kLongOptions[] = {
@@ -38,6 +41,8 @@ constexpr option kLongOptions[] = {
     {"free", required_argument, nullptr, kFreeOption},
     {"no-free", no_argument, nullptr, kNoFreeOption},
     {"quiet", no_argument, nullptr, kQuietOption},
+    {"by-forum", no_argument, nullptr, kByForumOption},
+    {"by-cycle", no_argument, nullptr, kByCycleOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersionOption},
     {nullptr, 0, nullptr, 0},
@@ -51,33 +56,42 @@ constexpr CommandName kCommands[] = {{"forums", ReportCommand::Forums},
                                      {"months", ReportCommand::Months},
                                      {"years", ReportCommand::Years},
                                      {"records", ReportCommand::Records},
+                                     {"forecast", ReportCommand::Forecast},
+                                     {"plans", ReportCommand::Plans},
                                      {"check", ReportCommand::Check}};
-constexpr std::string_view kCommandList = "forums, months, years, records or check";
+constexpr std::string_view kCommandList = "forums, months, years, records, forecast, plans or check";
 
 // The commands each option goes with; any other command with it is a wrong command line.
 constexpr unsigned Bit(ReportCommand command) { return 1u << static_cast<unsigned>(command); }
 constexpr unsigned kReports =
     Bit(ReportCommand::Forums) | Bit(ReportCommand::Months) | Bit(ReportCommand::Years) | Bit(ReportCommand::Records);
+// Every command that prices records: the reports, the forecast and the plans.
+constexpr unsigned kPriced = kReports | Bit(ReportCommand::Forecast) | Bit(ReportCommand::Plans);
 struct OptionRule {
   int code;
   unsigned commands;
 };
 constexpr OptionRule kOptionRules[] = {
-    {'f', kReports},
+    {'f', kPriced},
     {kFromOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Records)},
     {kToOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Records)},
-    {kCycleDayOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Months) | Bit(ReportCommand::Records)},
-    {kTodayOption, kReports},
-    {kLimitOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Months) | Bit(ReportCommand::Years)},
-    {kZerosOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Months) | Bit(ReportCommand::Years)},
+    {kCycleDayOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Months) | Bit(ReportCommand::Records) |
+                          Bit(ReportCommand::Forecast) | Bit(ReportCommand::Plans)},
+    {kTodayOption, kPriced},
+    {kLimitOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Months) | Bit(ReportCommand::Years) |
+                       Bit(ReportCommand::Forecast)},
+    {kZerosOption, Bit(ReportCommand::Forums) | Bit(ReportCommand::Months) | Bit(ReportCommand::Years) |
+                       Bit(ReportCommand::Forecast)},
     {kForumOption, Bit(ReportCommand::Records)},
-    {kBaud1Option, kReports},
-    {kBaud2Option, kReports},
-    {kRate1Option, kReports},
-    {kRate2Option, kReports},
-    {kFreeOption, kReports},
-    {kNoFreeOption, kReports},
+    {kBaud1Option, kPriced},
+    {kBaud2Option, kPriced},
+    {kRate1Option, kPriced},
+    {kRate2Option, kPriced},
+    {kFreeOption, kPriced},
+    {kNoFreeOption, kPriced},
     {kQuietOption, Bit(ReportCommand::Check)},
+    {kByForumOption, Bit(ReportCommand::Forecast)},
+    {kByCycleOption, Bit(ReportCommand::Plans)},
 };
 
 constexpr std::string_view kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
@@ -91,6 +105,8 @@ constexpr const char* kUsage =
     "       tollix-report [OPTION]... years\n"
     "       tollix-report [OPTION]... records [MONTH [DAY] | PERIOD]\n"
     "       tollix-report [OPTION]... records [--from=DAY] [--to=DAY]\n"
+    "       tollix-report [OPTION]... forecast [--limit=DOLLARS] [--by-forum]\n"
+    "       tollix-report [OPTION]... plans FILE [PERIOD] [--by-cycle]\n"
     "       tollix-report [-C DIR]... [-o FILE] [--quiet] check\n"
     "       tollix-report --help | --version\n";
 
@@ -123,6 +139,11 @@ constexpr const char* kHelpBeforeFormats =
     "  records [MONTH [DAY] | PERIOD | --from=DAY --to=DAY]\n"
     "                       every record of the period (all without one) in the order\n"
     "                       of TOLLIX.CUM, with its class, minutes and cost\n"
+    "  forecast             the billing month that holds today: its days gone and\n"
+    "                       left, the dollars so far and at this pace at its end\n"
+    "  plans FILE [PERIOD]  the records of PERIOD (all without one) priced under\n"
+    "                       each plan of the plans file FILE and under TOLLIX.CNF,\n"
+    "                       cheapest first; FILE is from the starting directory\n"
     "  check                what TOLLIX would read differently than meant, as\n"
     "                       FILE:LINE: message, then the records of each log\n"
     "\n"
@@ -136,12 +157,16 @@ constexpr const char* kHelpBeforeFormats =
     "  -f FORMAT, --format=FORMAT  the output, its name in any case:\n";
 constexpr const char* kHelpAfterFormats =
     "      --cycle-day=N    billing months from day N (1..28) to the day before it:\n"
-    "                       months, and forums and records of a MONTH or a PERIOD\n"
-    "                       (not a day; this-cycle, not this-month)\n"
-    "      --today=DAY      the day that today, this-month ... count from, YYYY-MM-DD\n"
-    "                       (else the local date)\n"
+    "                       months, forecast, and forums, records and plans of a\n"
+    "                       MONTH or a PERIOD (not a day; this-cycle, not this-month)\n"
+    "      --today=DAY      the day that today, this-month ... and the forecast count\n"
+    "                       from, YYYY-MM-DD (else the local date)\n"
     "      --limit=DOLLARS  forums: the total, months and years: each line over\n"
-    "                       DOLLARS is named on standard error, and the status is 1\n"
+    "                       DOLLARS is named on standard error, and the status is 1;\n"
+    "                       forecast: what is left, a daily allowance, the day it is\n"
+    "                       reached; status 1 over it so far, 6 at this pace\n"
+    "      --by-forum       forecast: the forums' lines of the days so far too\n"
+    "      --by-cycle       plans: each plan's billing cycles too\n"
     "      --zeros          every line, also those without minutes (not with print):\n"
     "                       each month or year from the first to the last, every\n"
     "                       forum of the logs\n"
@@ -158,9 +183,10 @@ constexpr const char* kHelpAfterFormats =
     "      --version        show the version and exit\n"
     "\n"
     "Exit status: 0 done (check: no findings); 1 check found something, or a line is\n"
-    "over the --limit; 2 wrong command line; 3 a TOLLIX.CNF cannot be used; 4 a\n"
-    "directory cannot be entered, or the output cannot be written; 5 the logs were\n"
-    "not read whole (each cause on standard error) and no line is over the limit.\n"
+    "over the --limit; 2 wrong command line, or a wrong plans file; 3 a TOLLIX.CNF\n"
+    "cannot be used; 4 a directory cannot be entered, or the output cannot be\n"
+    "written; 5 the logs were not read whole (each cause on standard error) and no\n"
+    "line is over the limit; 6 forecast: at this pace over the limit at the end.\n"
     "More in the manual: man tollix-report.\n";
 constexpr size_t kFormatNameWidth = 7;  // "chart  ", where the summaries start
 
@@ -232,6 +258,19 @@ std::string TakeWords(const std::vector<std::string_view>& words, ReportCommandL
              std::string(words[1]);
     }
     if (extra > 1) return "months takes one period at most: " + std::string(words[2]);
+    return {};
+  }
+  if (request.command == ReportCommand::Plans) {
+    // The plans file, then one period at most, read as the reports read theirs.
+    if (extra == 0) return "plans takes a plans file: plans FILE [PERIOD]";
+    request.plansFile = std::string(words[1]);
+    if (extra == 1) return {};
+    request.period = ReadPeriodWord(words[2]);
+    if (!request.period) {
+      return "no such period: " + std::string(words[2]) +
+             " (YYYY, YYYY-MM, YYYY-MM-DD or a word such as last-month)";
+    }
+    if (extra > 2) return "plans takes a plans file and one period at most: " + std::string(words[3]);
     return {};
   }
   if (request.command != ReportCommand::Forums && request.command != ReportCommand::Records) {
@@ -331,10 +370,11 @@ std::string CheckTogether(const std::vector<int>& given, ReportCommandLine& requ
   if (period && report.month != 0) return "a period takes no month or day";
   if (period && request.period) return "--from and --to take no other period";
   if (has(kFromOption) && has(kToOption) && report.to < report.from) return "--from is after --to";
-  if (cycle && request.command != ReportCommand::Months && report.kind != ReportKind::ForumsForMonth &&
-      !request.period) {
+  if (cycle && request.command != ReportCommand::Months && request.command != ReportCommand::Forecast &&
+      report.kind != ReportKind::ForumsForMonth && !request.period) {
+    const bool plans = request.command == ReportCommand::Plans;
     return "--cycle-day takes a month or a period of whole months, and no day: " +
-           std::string(CommandWord(request.command)) + " MONTH";
+           std::string(CommandWord(request.command)) + (plans ? " FILE PERIOD" : " MONTH");
   }
   if (cycle && request.period && NamesOneDay(*request.period)) return "--cycle-day takes no day";
   if (cycle && report.cycleDay > 1 && request.period && NamesCalendarMonthOfToday(*request.period)) {
@@ -344,6 +384,15 @@ std::string CheckTogether(const std::vector<int>& given, ReportCommandLine& requ
     return "records takes the format " + FormatNames(true) + ", not " + std::string(request.format->name);
   }
   if (request.zeros && request.format->name == "print") return "--zeros does not go with the format print";
+  if (request.command == ReportCommand::Forecast && ForecastWriterOf(request.format->name) == nullptr) {
+    return "forecast takes the format " + ForecastFormatNames() + ", not " + std::string(request.format->name);
+  }
+  if (request.command == ReportCommand::Plans && PlansWriterOf(request.format->name) == nullptr) {
+    return "plans takes the format " + PlansFormatNames() + ", not " + std::string(request.format->name);
+  }
+  if (request.command == ReportCommand::Forecast && request.zeros && !request.byForum) {
+    return "forecast takes --zeros with --by-forum, whose lines it fills";
+  }
   if (has(kNoFreeOption) && has(kFreeOption)) return "--free and --no-free do not go together";
   if (period) {
     report.kind = ReportKind::ForumsForPeriod;
@@ -392,6 +441,8 @@ ParsedCommandLine ParseReportCommandLine(int argc, char* argv[]) {
       case kZerosOption: request.zeros = true; break;
       case kNoFreeOption: request.whatIf.noFree = true; break;
       case kQuietOption: request.quiet = true; break;
+      case kByForumOption: request.byForum = true; break;
+      case kByCycleOption: request.byCycle = true; break;
       case 'h':
         request.command = ReportCommand::Help;
         return parsed;

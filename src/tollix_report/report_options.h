@@ -1,6 +1,6 @@
-// tollix-report's command line: the command (forums, months, years, records, check), the report it
-// asks for, the output format, the directory, and the choices that shape one run (what-if prices,
-// a limit, every line), read with getopt_long into one request.
+// tollix-report's command line: the command (forums, months, years, records, forecast, plans,
+// check), the report it asks for, the output format, the directory, and the choices that shape
+// one run (what-if prices, a limit, every line), read with getopt_long into one request.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +11,14 @@
 #include "base/calendar.h"
 #include "base/name8.h"
 #include "tollix_report/period_words.h"
+#include "tollix_report/plan.h"
 #include "tollix_report/report_formats.h"
 #include "tollix_report/what_if.h"
 #include "model/report.h"
 
 namespace tollix {
 
-enum class ReportCommand { Forums, Months, Records, Years, Check, Help, Version };
+enum class ReportCommand { Forums, Months, Records, Years, Check, Forecast, Plans, Help, Version };
 
 struct ReportCommandLine {
   ReportCommand command = ReportCommand::Forums;
@@ -33,6 +34,10 @@ struct ReportCommandLine {
   std::optional<int64_t> limitCents;      // --limit
   std::optional<Name8> forum;             // records --forum: only this forum's records
   bool quiet = false;                     // check --quiet: the findings alone
+  bool byForum = false;                   // forecast --by-forum: the forums' lines of the days so far
+  bool byCycle = false;                   // plans --by-cycle: each plan's cycles
+  std::string plansFile;                  // plans FILE, as typed: from the starting directory
+  std::vector<Plan> plans;                // the plans of plansFile, read before any directory is entered
   std::string output;                     // -o: the file to write, from the starting directory; empty or "-" for standard output
 };
 

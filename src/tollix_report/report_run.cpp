@@ -6,6 +6,7 @@
 
 #include "tollix_report/line_check.h"
 #include "tollix_report/period_words.h"
+#include "tollix_report/priced_run.h"
 #include "tollix_report/report_limit.h"
 #include "tollix_report/report_values.h"
 #include "tollix_report/what_if.h"
@@ -90,21 +91,33 @@ RunOutput RunReportCommand(ReportRun& state, const LoadOutcome& outcome, const R
   return RunInputReport(input, request, look);
 }
 
-RunOutput RunInputReport(ReportInput& input, const ReportCommandLine& request, const ChartLook& look) {
-  RunOutput output;
+std::vector<std::string> IncompleteOf(const ReportInput& input) {
   std::vector<std::string> incomplete;
-  bool limitReached = false;
   for (const ReportSource& source : input.sources) {
     incomplete.insert(incomplete.end(), source.incomplete.begin(), source.incomplete.end());
-    limitReached = limitReached || source.limitReached;
   }
-  output.errors = incomplete;
+  return incomplete;
+}
+
+RunOutput ReadingOutput(const ReportInput& input, const ReportCommandLine& request, bool forums) {
+  RunOutput output;
+  output.errors = IncompleteOf(input);
+  if (!output.errors.empty()) output.status = kRunIncomplete;
   NoteCountedOnce(input.sources, output.errors);
-  if (input.forumsOverflow) {
+  if (forums && input.forumsOverflow) {
     output.errors.emplace_back("forum limit reached: the forums after the first 99 are counted on CatchAll");
   }
   NoteUnknownForums(input.View(), request, output.errors);
-  if (!incomplete.empty()) output.status = kRunIncomplete;
+  return output;
+}
+
+RunOutput RunInputReport(ReportInput& input, const ReportCommandLine& request, const ChartLook& look) {
+  if (request.command == ReportCommand::Forecast) return RunForecast(input, request);
+  if (request.command == ReportCommand::Plans) return RunPlans(input, request);
+  RunOutput output = ReadingOutput(input, request, true);
+  const std::vector<std::string> incomplete = IncompleteOf(input);
+  const bool limitReached =
+      std::any_of(input.sources.begin(), input.sources.end(), [](const ReportSource& source) { return source.limitReached; });
   const Report report = BuildInputReport(input, AskedRequest(request, input.today));
   const ReportYears years = YearsOf({input.View(), input.forums, input.FirstSetup(), input.texts.monthNames}, report);
   if (std::optional<std::string> note = MixedYearsNote(report, years, input.texts.monthNames)) {

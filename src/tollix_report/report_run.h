@@ -35,6 +35,15 @@ RunOutput RunReportCommand(ReportRun& state, const LoadOutcome& outcome, const R
 // of each directory were counted once.
 RunOutput RunInputReport(ReportInput& input, const ReportCommandLine& request, const ChartLook& look);
 
+// Every cause of a reading that was not whole, of each directory in turn.
+std::vector<std::string> IncompleteOf(const ReportInput& input);
+
+// What a run over the input says on standard error before its result: why the logs were not read
+// whole (and the status kRunIncomplete), the records of each directory counted once, that the
+// forum table is full (when the result has the forums' lines), and each name of --free and
+// --forum that no record has.
+RunOutput ReadingOutput(const ReportInput& input, const ReportCommandLine& request, bool forums);
+
 // The directory of the state as a report keeps it, its what-if prices applied; `directory` and
 // `name` as ReportSource holds them, the causes of an incomplete reading named with the
 // directory when it is one of several (`named`).
