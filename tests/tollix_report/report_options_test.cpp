@@ -253,8 +253,8 @@ TEST(ReportOptions, WrongCommandLines) {
     std::vector<std::string> words;
     const char* problem;
   } cases[] = {
-      {{}, "no command: forums, months, years, records or check"},
-      {{"year"}, "unknown command year: forums, months, years, records or check"},
+      {{}, "no command: forums, months, years, records, forecast, plans or check"},
+      {{"year"}, "unknown command year: forums, months, years, records, forecast, plans or check"},
       {{"--bogus", "forums"}, "unknown option --bogus"},
       {{"-x", "forums"}, "unknown option -x"},
       {{"forums", "-f"}, "option -f needs an argument"},
