@@ -141,6 +141,118 @@ def test_each_page_holds_the_numbers_of_the_csv_and_bars_as_long_as_their_dollar
         check_proportions(alone["items"], seen["rows"], up, words + ["-f", "svg"])
 
 
+# Every table of a page, its rows (body and foot) as texts, and the chart's bars, with where the
+# limit's mark stands beside the axis, in screen pixels.
+READ_TABLES = """(() => { %s
+  const texts = row => Array.from(row.cells, cell => cell.textContent);
+  const chart = document.querySelector('svg.tollix-chart') || document.documentElement;
+  const left = selector => { const e = chart.querySelector(selector); return e ? e.getBoundingClientRect().left : null; };
+  return {
+    tables: Array.from(document.querySelectorAll('table'), table => ({
+      scopes: Array.from(table.tHead.rows[table.tHead.rows.length - 1].cells, cell => cell.getAttribute('scope')),
+      caption: table.caption ? table.caption.textContent : '',
+      rows: Array.from(table.tBodies[0].rows, texts).concat(table.tFoot ? Array.from(table.tFoot.rows, texts) : []),
+    })),
+    items: items(chart),
+    role: chart.getAttribute('role'),
+    axis: left('line.axis'),
+    mark: left('line.mark'),
+    scripts: document.scripts.length,
+  };
+})()""" % ITEMS
+
+PLANS = """[[plan]]
+name = "Flat & fee"
+monthly_fee = 9.95
+included_hours = 1
+rates = [{ baud = "other", dollars_an_hour = 6 }]
+
+[[plan]]
+name = "Per <minute>"
+increment_minutes = 1
+cycle_day = 15
+rates = [{ baud = "other", dollars_an_hour = 9 }, { baud = 2400, dollars_an_hour = 4.5, from = 1994-02-01 }]
+"""
+
+
+def sections(text):
+    """The tables of a CSV that holds more than one, blank lines between them, each without its header."""
+    return [csv_rows(part + "\n") for part in text.rstrip("\n").split("\n\n")]
+
+
+def near(length, amount, scale, what):
+    assert abs(length - amount * scale) <= 0.5, (what, length, amount, scale)
+
+
+def check_forecast(seen, tables, what):
+    """The figures' table holds the CSV's values, the forums' table its lines (a page); the bar of
+    the dollars so far, the bar at this pace in two parts, and the limit's mark on one scale."""
+    figures = tables[0][0]
+    if seen["tables"]:
+        assert [row[1] for row in seen["tables"][0]["rows"]] == figures, (what, seen["tables"][0]["rows"], figures)
+        assert [table["rows"] for table in seen["tables"][1:]] == tables[1:], (what, seen["tables"], tables)
+    so_far, projected = float(figures[4]), float(figures[5])
+    bars = {item["label"]: item["bar"] for item in seen["items"]}
+    assert list(bars) == ["So far", "At this pace"], (what, bars)
+    scale = sum(bars["At this pace"]) / projected
+    assert scale > 1, (what, scale)
+    near(sum(bars["So far"]), so_far, scale, what)
+    near(bars["At this pace"][0], so_far, scale, what)
+    return scale
+
+
+def check_plans(seen, tables, what):
+    """The lines' table holds the CSV's rows, the cycles' table its cycles; a bar a plan in the
+    table's order, its fees and its time each as long as its dollars."""
+    if seen["tables"]:
+        assert [table["rows"] for table in seen["tables"]] == tables, (what, seen["tables"], tables)
+    lines = tables[0]
+    assert [item["label"] for item in seen["items"]] == [row[0] for row in lines], (what, "the table's order")
+    largest = max(range(len(lines)), key=lambda i: float(lines[i][4]))
+    scale = sum(seen["items"][largest]["bar"]) / float(lines[largest][4])
+    assert scale > 1, (what, scale)
+    for item, row in zip(seen["items"], lines):
+        fees, dollars = float(row[3]), float(row[4])
+        near(item["bar"][0], fees, scale, (what, row[0]))
+        near(item["bar"][1], dollars - fees, scale, (what, row[0]))
+    return scale
+
+
+def test_the_forecast_and_the_plans_hold_the_numbers_of_the_csv_and_bars_as_long_as_their_dollars(p):
+    fixture = p.scratch({"plans.toml": PLANS}, fixture=True)
+    page = BROWSER.new_page()
+    page.view(1280)
+    kinds = [
+        (["forecast", "--today=1994-03-15", "--limit=20", "--by-forum"], check_forecast, 20),
+        (["forecast", "--today=1994-03-15", "--limit=10"], check_forecast, 10),
+        (["forecast", "--today=1994-03-31", "--cycle-day=14"], check_forecast, None),
+        (["plans", "plans.toml"], check_plans, None),
+        (["plans", "plans.toml", "1994-02", "--by-cycle"], check_plans, None),
+        (["plans", "plans.toml", "--by-cycle", "--rate2=30"], check_plans, None),
+    ]
+    for number, (words, check, limit) in enumerate(kinds):
+        for format in ("html", "svg"):
+            name = "result%d.%s" % (number, format)
+            written = p.run(["-o", name] + words, fixture)
+            assert written.status in (0, 1, 6) and written.out == b"", (words, written)
+            tables = sections(p.run(["-f", "csv"] + words, fixture).out.decode("utf-8"))
+            url = (fixture / name).as_uri()
+            page.load(url)
+            seen = page.evaluate(READ_TABLES)
+            assert page.requests == [url], (words, page.requests)
+            assert page.messages == [], (words, page.messages)
+            assert seen["scripts"] == 0 and seen["role"] == "img", (words, seen)
+            if format == "html":
+                assert all(t["caption"] and set(t["scopes"]) == {"col"} for t in seen["tables"]), (words, seen)
+            else:
+                assert seen["tables"] == [], words
+            scale = check(seen, tables, words + [format])
+            if limit is not None:
+                near(seen["mark"] - seen["axis"], limit, scale, (words, format, "the limit's mark"))
+            else:
+                assert seen["mark"] is None, (words, format)
+
+
 def test_the_instruments_see_a_fetch_and_a_refusal(p):
     """A page that asks for a file is seen fetching it; the same under the pages' policy is seen
     refused on the console: the checks above can fail."""
@@ -201,11 +313,14 @@ def test_pictures_at_two_widths_in_both_schemes_and_prints_on_a4_and_letter(p):
         shutil.copy(log, samples)
     fixture = p.scratch(fixture=True)
     keep = pictures_directory(p)
+    (fixture / "plans.toml").write_text(PLANS)
     pages = [("forums-mar", samples, ["forums", "mar"]), ("months", samples, ["months", "--limit=200"]),
-             ("records-feb", fixture, ["records", "feb"])]
+             ("records-feb", fixture, ["records", "feb"]),
+             ("forecast-mar-15", fixture, ["forecast", "--today=1994-03-15", "--limit=20", "--by-forum"]),
+             ("plans", fixture, ["plans", "plans.toml", "--by-cycle"])]
     page = BROWSER.new_page()
     for name, directory, words in pages:
-        assert p.run(["-o", name + ".html"] + words, directory).status in (0, 1)
+        assert p.run(["-o", name + ".html"] + words, directory).status in (0, 1, 6)
         page.load((directory / (name + ".html")).as_uri())
         for width, dark in ((1280, False), (390, False), (390, True), (1280, True)):
             picture = page.screenshot(width, dark=dark)
