@@ -14,8 +14,8 @@ _tollix_report_options='
 --from       text    the first day of a period, YYYY-MM-DD or YYYYMMDD
 --to         text    the last day of a period, YYYY-MM-DD or YYYYMMDD
 --cycle-day  text    months that start on day N of the month, 1 to 28
---today      text    the day that today, last-month ... count from, YYYY-MM-DD
---limit      text    a limit in dollars for the total or each month or year
+--today      text    the day that today, last-month, forecast count from, YYYY-MM-DD
+--limit      text    a limit in dollars for the total, each month or year, the forecast
 --zeros      -       every line, also those without minutes
 --forum      text    the records of this forum only
 --baud1      text    Baud 1 for this run
@@ -25,6 +25,8 @@ _tollix_report_options='
 --free       text    a free forum for this run, up to five
 --no-free    -       no free forum for this run
 --quiet      -       check: the findings only
+--by-forum   -       forecast: the forums of the days so far too
+--by-cycle   -       plans: the billing cycles of each plan too
 -h           -       show the help and exit
 --help       -       show the help and exit
 --version    -       show the version and exit
@@ -35,6 +37,8 @@ forums  period,day  by forum for the year, a month, a day or a period
 months  months      by month, of every year or of a period
 years   -           by year
 records period,day  every record of the year, a month, a day or a period
+forecast -          the billing month of today, at this pace, against a limit
+plans   file,periods  the records priced under each plan of a plans file
 check   -           what TOLLIX would read differently than meant
 '
 _tollix_report_formats='text print csv json chart html svg'
@@ -74,6 +78,7 @@ _tollix_report_value() {
       mapfile -t COMPREPLY < <(compgen -W "$months $_tollix_report_words" -- "$cur")
       ;;
     months) mapfile -t COMPREPLY < <(compgen -W "$_tollix_report_month_words" -- "$cur") ;;
+    periods) mapfile -t COMPREPLY < <(compgen -W "$_tollix_report_words" -- "$cur") ;;
     day) mapfile -t COMPREPLY < <(compgen -W "$(echo {1..31})" -- "$cur") ;;
   esac
 }

@@ -71,7 +71,11 @@ def test_bash_offers_by_word(p):
         ("tollix-report", ["-f", "csv", "-C", "logs", "forums", ""], MONTHS + WORDS),
         ("tollix-report", ["--format", "=", "csv", "forums", "MAR", ""], days),
         ("tollix-report", ["forums", "MAR", "5", ""], []),
-        ("tollix-report", [""], ["forums", "months", "years", "records", "check"]),
+        ("tollix-report", [""], ["forums", "months", "years", "records", "forecast", "plans", "check"]),
+        ("tollix-report", ["forecast", ""], []),
+        ("tollix-report", ["plans", "A"], ["AUTOSIG.JAN"]),
+        ("tollix-report", ["plans", "AUTOSIG.JAN", "l"], ["last-month", "last-year", "last-cycle"]),
+        ("tollix-report", ["plans", "AUTOSIG.JAN", "2024", ""], []),
         ("tollix-report", ["months", ""], MONTH_WORDS),
         ("tollix-report", ["years", ""], []),
         ("tollix-report", ["--format", "=", "c"], ["csv", "chart"]),
@@ -134,7 +138,7 @@ def test_zsh_lists_them(p):
         ("tollix -C ", ["logs/"]),
         ("tollix-report -C logs -C ", ["logs/"]),
     ]
-    with Tollix(p.report, width=100, height=20, command=command) as t:
+    with Tollix(p.report, width=100, height=32, command=command) as t:
         t.wait_for("% ")
         for line, shown in cases:
             t.type_text(line)

@@ -43,11 +43,14 @@ def test_the_readme_examples_run_as_written(p):
         print("not installed: %s: skipped" % ", ".join(needed))
         return
     directory = p.scratch()
-    for log in (ROOT / "examples").glob("AUTOSIG.*"):
+    for log in list((ROOT / "examples").glob("AUTOSIG.*")) + [ROOT / "examples" / "plans.toml"]:
         shutil.copy(log, directory)
     environment = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
     environment.update(LANG="C.UTF-8", PATH=os.path.dirname(p.report) + os.pathsep + environment.get("PATH", ""))
     runs = examples((ROOT / "README.md").read_text(encoding="utf-8"))
+    shown = "".join("    " + line if line.strip() else "\n"
+                    for line in (ROOT / "examples" / "plans.toml").read_text().splitlines(True))
+    assert shown in (ROOT / "README.md").read_text(encoding="utf-8"), "the README shows examples/plans.toml as it is"
     assert len(runs) > 10, runs
     for command, expected in runs:
         done = subprocess.run(["sh", "-c", "exec 2>&1; " + command], cwd=str(directory), env=environment,
