@@ -40,10 +40,11 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The benchmark suite, then the whole program against awk, then tollix-report on twenty
-# directories against awk, in a Release tree of its own.
+# directories against awk, then its plans against its forums, in a Release tree of its own.
 bench: packages
 	python3 bench/side_by_side.py --build $(BUILD)-bench
 	python3 bench/sources_side_by_side.py --build $(BUILD)-bench
+	python3 bench/plans_side_by_side.py --build $(BUILD)-bench
 
 # Every fuzz target for a minute, built with clang in a tree of its own.
 fuzz: packages
