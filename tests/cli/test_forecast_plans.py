@@ -113,6 +113,16 @@ def test_the_cycle_day_and_the_forums_of_the_days_so_far(p):
         first = csv_rows(figures.encode())[1][0]
         expected = p.run(["forums", "-f", "csv", "--from=" + first, "--to=" + today] + TEN_CENTS, logs).out.decode()
         assert forums == expected, (today, forums, expected)
+    # Several directories, each at its own setup: the dollars so far are those of forums.
+    several = ["-C", "one", "-C", "two", "-C", "three"]
+    for today in ("1994-01-20", "1993-12-31", "1994-03-31"):
+        result = p.run(several + ["forecast", "-f", "csv", "--by-forum", "--today=" + today], SOURCES)
+        figures, forums = result.out.decode().split("\n\n")
+        first = csv_rows(figures.encode())[1][0]
+        expected = p.run(several + ["forums", "-f", "csv", "--from=" + first, "--to=" + today], SOURCES).out.decode()
+        assert forums == expected and csv_rows(figures.encode())[1][4] == csv_rows(expected.encode())[-1][-1], \
+            (today, forums, expected)
+        assert "counted once" in result.err, result.err
     plain = p.run(["forecast", "--today=1994-03-15"] + TEN_CENTS, logs).out.decode()
     assert "PHOTOLAB" not in plain and "PHOTOLAB" in p.run(["forecast", "--today=1994-03-15", "--by-forum"], logs).out.decode()
 
