@@ -133,6 +133,10 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "tollix-report: %s\n", EscapedText(reading.error, LocaleIsUtf8()).c_str());
       return kWrongCommandLine;
     }
+    // The output may not take the plans file's place, as it may not take a log's.
+    if (!request.output.empty() && request.output != "-" && SameFile(request.output.c_str(), request.plansFile.c_str())) {
+      return WrongCommandLine("--output=" + request.output + " would replace the plans file " + request.plansFile);
+    }
     request.plans = std::move(reading.plans);
     return Run(request);
   } catch (const std::exception& e) {

@@ -134,6 +134,7 @@ std::string ForecastJson(const ForecastInput& input) {
                     [](std::string& out, const ReportLine* line) { out += JsonReportLine(NameText(line->name), *line); });
     json += ",\n  \"totals\": " + JsonReportLine(std::string(kTotalsRowName), forecast.byForum->totals());
   }
+  json += JsonSourcesMember(input.facts.sources);
   json += JsonCompleteMembers(input.facts.incomplete);
   json += "\n}\n";
   return json;

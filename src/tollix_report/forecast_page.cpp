@@ -99,7 +99,7 @@ PageContent ForecastPage(const ForecastInput& input) {
   page.heading = "Forecast of the billing cycle " + CycleWords(forecast);
   page.title = "TOLLIX: " + page.heading;
   page.dateLine = MadeOnLine(input.facts.texts);
-  page.notes = ReadingPageNotes(input.facts);
+  page.notes = ReadingPageNotes(input.facts.incomplete);
   page.facts = {
       {"Billing cycle", CycleWords(forecast) + " (" + std::to_string(forecast.days) + " days)"},
       {"Today", DayWords(AddDays(forecast.first, forecast.daysGone - 1)) + ": day " + std::to_string(forecast.daysGone) +

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "base/escaped_text.h"
 #include "tollix_report/report_values.h"
 
 namespace tollix {
@@ -21,6 +22,15 @@ std::string RateText(int32_t thousandths) {
 
 // A baud as the logs and the setup write it: the low 16 bits, unsigned (38400, not -27136).
 std::string BaudText(int16_t baud) { return std::to_string(static_cast<uint16_t>(baud)); }
+
+// The directory as typed, for a script to find it again; a name that is not plain UTF-8 text is
+// given as a message escapes it.
+std::string DirectoryText(const std::string& directory) {
+  std::string doubled;
+  for (char c : directory) doubled.append(c == '\\' ? 2 : 1, c);
+  std::string escaped = EscapedText(directory, true);
+  return escaped == doubled ? directory : escaped;
+}
 
 }  // namespace
 
@@ -83,6 +93,17 @@ std::string JsonYears(std::span<const int> years) {
   std::string json = "[";
   for (size_t i = 0; i < years.size(); ++i) json += (i > 0 ? ", " : "") + std::to_string(years[i]);
   return json + "]";
+}
+
+std::string JsonSourcesMember(std::span<const ReportSource> sources) {
+  if (sources.empty()) return {};
+  std::string json = ",\n  \"sources\": ";
+  AppendJsonArray(json, sources, [](std::string& out, const ReportSource& source) {
+    out += "{\"directory\": " + JsonString(DirectoryText(source.directory)) +
+           ", \"records\": " + std::to_string(source.records) +
+           ", \"counted_once\": " + std::to_string(source.countedOnce) + ", \"setup\": " + JsonSetup(source.setup) + "}";
+  });
+  return json;
 }
 
 std::string JsonCompleteMembers(std::span<const std::string> incomplete) {

@@ -10,6 +10,7 @@
 #include "base/calendar.h"
 #include "model/report.h"
 #include "model/setup.h"
+#include "tollix_report/report_input.h"
 
 namespace tollix {
 
@@ -24,6 +25,9 @@ std::string JsonSetup(const SetupState& setup);
 std::string JsonReportLine(const std::string& name, const ReportLine& line);
 // The years as a JSON array of numbers: [1993, 1994].
 std::string JsonYears(std::span<const int> years);
+// ",\n  \"sources\": [...]": with several directories, each one's directory as typed, its records,
+// those counted once and its setup; empty for none.
+std::string JsonSourcesMember(std::span<const ReportSource> sources);
 // The members after the others: ",\n  \"complete\": true", or false and the causes.
 std::string JsonCompleteMembers(std::span<const std::string> incomplete);
 

@@ -17,13 +17,15 @@ struct Extension {
 constexpr Extension kExtensions[] = {{".txt", "text"}, {".prn", "print"}, {".csv", "csv"}, {".json", "json"},
                                      {".html", "html"}, {".htm", "html"}, {".svg", "svg"}};
 
-bool SameDirectory(const std::string& a, const char* b) {
-  struct stat first {}, second {};
-  return ::stat(a.empty() ? "." : a.c_str(), &first) == 0 && ::stat(b, &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
+bool SameDirectory(const std::string& a, const char* b) { return SameFile(a.empty() ? "." : a.c_str(), b); }
 
 }  // namespace
+
+bool SameFile(const char* a, const char* b) {
+  struct stat first {}, second {};
+  return ::stat(a, &first) == 0 && ::stat(b, &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
 
 const ReportFormat* FormatOfFileName(std::string_view name) {
   const size_t slash = name.rfind('/');

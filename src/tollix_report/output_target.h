@@ -13,6 +13,9 @@ namespace tollix {
 // .json, .html (or .htm) and .svg; nullptr for any other name.
 const ReportFormat* FormatOfFileName(std::string_view name);
 
+// Whether the two paths, their links followed, name one file that exists.
+bool SameFile(const char* a, const char* b);
+
 // What writing to the file at path (its links followed) would replace among the files of the
 // directory that the run reads: "the log AUTOSIG.MAR", "the setup TOLLIX.CNF" or "the cumulative
 // file TOLLIX.CUM", each name compared without regard to case, whether the file exists or not;

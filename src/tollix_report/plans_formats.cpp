@@ -159,6 +159,7 @@ std::string PlansJson(const PlansInput& input) {
     out += '}';
   });
   json += ",\n  \"records_of_no_day\": " + std::to_string(comparison.recordsOfNoDay);
+  json += JsonSourcesMember(input.facts.sources);
   json += JsonCompleteMembers(input.facts.incomplete);
   json += "\n}\n";
   return json;

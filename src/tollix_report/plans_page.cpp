@@ -92,7 +92,7 @@ PageContent PlansPage(const PlansInput& input) {
   page.heading = "Plans compared: " + PlansFileText(input) + ", " + PlansPeriodWords(input);
   page.title = "TOLLIX: " + page.heading;
   page.dateLine = MadeOnLine(input.facts.texts);
-  page.notes = ReadingPageNotes(input.facts);
+  page.notes = ReadingPageNotes(input.facts.incomplete);
   if (const std::string note = RecordsOfNoDayNote(comparison.recordsOfNoDay); !note.empty()) {
     page.notes.push_back(std::string(1, static_cast<char>(note[0])) + note.substr(1) + ".");
   }

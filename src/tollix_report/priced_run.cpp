@@ -50,7 +50,9 @@ SetupShares SharesOf(const ReportInput& input) {
 }
 
 RunFacts FactsOf(const ReportInput& input, const std::vector<std::string>& incomplete) {
-  return {input.FirstSetup(), input.texts, input.records.size(), input.sources.front().recordLimit, incomplete};
+  RunFacts facts{input.FirstSetup(), input.texts, input.records.size(), input.sources.front().recordLimit, incomplete};
+  if (input.sources.size() >= 2) facts.sources = input.sources;
+  return facts;
 }
 
 }  // namespace

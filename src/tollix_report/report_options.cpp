@@ -153,7 +153,8 @@ constexpr const char* kHelpBeforeFormats =
     "  -o FILE, --output=FILE  write to FILE, whole or not at all (- for standard\n"
     "                       output); without -f the format follows its extension:\n"
     "                       .txt .prn .csv .json .html .svg; a log, TOLLIX.CNF or\n"
-    "                       TOLLIX.CUM of a directory read is refused (status 2)\n"
+    "                       TOLLIX.CUM of a directory read, or the plans file, is\n"
+    "                       refused (status 2)\n"
     "  -f FORMAT, --format=FORMAT  the output, its name in any case:\n";
 constexpr const char* kHelpAfterFormats =
     "      --cycle-day=N    billing months from day N (1..28) to the day before it:\n"

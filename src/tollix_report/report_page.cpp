@@ -9,6 +9,7 @@
 #include "reports/report_label.h"
 #include "tollix_report/record_values.h"
 #include "tollix_report/report_values.h"
+#include "tollix_report/run_facts.h"
 #include "tollix_report/year_notes.h"
 
 namespace tollix {
@@ -89,76 +90,19 @@ std::string Filled(std::string text, const Report& report) {
 
 std::string Dollars(int64_t cost) { return "$" + DollarsText(cost); }
 
-// A rate of thousandths of a dollar an hour: "$12.80 an hour", "$12.805 an hour".
-std::string RateWords(int32_t thousandths) {
-  if (thousandths < 0) return "$0.00 an hour (the setup's rate is below 0)";
-  std::string text = std::to_string(thousandths / 1000) + ".";
-  const int32_t fraction = thousandths % 1000;
-  text += static_cast<char>('0' + fraction / 100);
-  text += static_cast<char>('0' + fraction / 10 % 10);
-  if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
-  return "$" + text + " an hour";
-}
-
-std::string BaudWords(int16_t baud) { return std::to_string(static_cast<uint16_t>(baud)); }
-
-std::string FreeWords(const SetupState& setup) {
-  std::string free;
-  for (const Name8& forum : setup.freeForums) {
-    const std::string name = NameText(forum);
-    if (name.empty()) continue;  // an entry of eight blanks sets no forum free
-    free += (free.empty() ? "" : ", ") + name;
-  }
-  return free.empty() ? "none" : free;
-}
-
-// One directory of several: what was read there, what of it was counted once, and its setup
-// when it prices otherwise than the first directory's.
-std::string SourceWords(const ReportSource& source, const SetupState& first) {
-  std::string words = std::to_string(source.records) + (source.records == 1 ? " record" : " records") +
-                      " read (at most " + std::to_string(source.recordLimit) + ")";
-  if (source.countedOnce > 0) {
-    words += ", " + std::to_string(source.countedOnce) + " of them also in an earlier directory, counted once";
-  }
-  if (!PricesAlike(source.setup, first)) {
-    words += "; priced at its own setup: class 1 " + BaudWords(source.setup.baud1) + " baud at " +
-             RateWords(source.setup.rate1) + ", class 2 every other baud at " + RateWords(source.setup.rate2) +
-             ", free forums " + FreeWords(source.setup);
-  }
-  return words;
-}
-
 // The period, the years of its records, the two classes, the free forums and the records read
 // (and with several directories, each of them).
 std::vector<PageFact> SetupFacts(const FormatInput& input, const std::string& period) {
-  const SetupState& setup = input.setup;
-  const std::string records = std::to_string(input.recordCount);
   std::vector<PageFact> facts = {
       {"Period", period},
       {"Years", input.years.empty() ? "none" : YearList({input.years.begin(), input.years.end()})},
-      {"Class 1", BaudWords(setup.baud1) + " baud at " + RateWords(setup.rate1)},
-      {"Class 2", BaudWords(setup.baud2) + " and every other baud at " + RateWords(setup.rate2)},
-      {"Free forums", FreeWords(setup)},
   };
-  if (input.sources.empty()) {
-    facts.push_back({"Records read", records + " (at most " + std::to_string(input.recordLimit) + ")"});
-    return facts;
-  }
-  facts.push_back({"Records read", records + ", from " + std::to_string(input.sources.size()) +
-                                       " directories: a session that several hold counted once"});
-  for (const ReportSource& source : input.sources) {
-    facts.push_back({EscapedText(source.directory, true), SourceWords(source, setup)});
+  for (PageFact& fact : SetupPageFacts(input.setup, input.recordCount, input.recordLimit, input.sources)) {
+    facts.push_back(std::move(fact));
   }
   return facts;
 }
 
-// Each cause of a reading that was not whole (the record limit among them), as standard error
-// and the JSON name it: the page never passes for whole when it is not.
-std::vector<std::string> ReadingNotes(const FormatInput& input) {
-  std::vector<std::string> notes;
-  for (const std::string& cause : input.incomplete) notes.push_back("The logs were not read whole: " + cause + ".");
-  return notes;
-}
 
 // "Made on 03-15-1994": the date the print title line begins with.
 std::string DateLine(const ShellTexts& texts) {
@@ -193,7 +137,7 @@ PageContent LinesPage(const FormatInput& input, const LineKind& kind) {
   page.heading = Filled(words.heading, report);
   page.title = "TOLLIX: " + page.heading;
   page.dateLine = DateLine(input.texts);
-  page.notes = ReadingNotes(input);
+  page.notes = ReadingPageNotes(input.incomplete);
   page.facts = SetupFacts(input, Filled(words.period, report));
   page.facts.push_back({"In all", Dollars(totals.totalCost) + " for " + MinutesText(totals.totalMinutes) + " minutes"});
   if (input.limit != nullptr) page.facts.push_back({"Limit", LimitWords(*input.limit)});
@@ -269,7 +213,7 @@ PageContent RecordsPage(const FormatInput& input) {
   page.heading = year ? "Every record of the year" : "The records of " + LabelWords(report);
   page.title = "TOLLIX: " + page.heading;
   page.dateLine = DateLine(input.texts);
-  page.notes = ReadingNotes(input);
+  page.notes = ReadingPageNotes(input.incomplete);
   page.facts = SetupFacts(input, Filled(WordsOf(report.request).period, report));
   int64_t minutes = 0;
   int64_t cost = 0;

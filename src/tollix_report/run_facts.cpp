@@ -1,6 +1,7 @@
 // The run's facts as texts of the pages and the outputs.
 #include "tollix_report/run_facts.h"
 
+#include "base/escaped_text.h"
 #include "tollix_report/report_values.h"
 
 namespace tollix {
@@ -18,9 +19,35 @@ std::string RateWords(int32_t thousandths) {
   return "$" + text + " an hour";
 }
 
-std::string BaudWords(int16_t baud) { return std::to_string(static_cast<uint16_t>(baud)); }
+std::string FreeWords(const SetupState& setup) {
+  std::string free;
+  for (const Name8& forum : setup.freeForums) {
+    const std::string name = NameText(forum);
+    if (name.empty()) continue;  // an entry of eight blanks sets no forum free
+    free += (free.empty() ? "" : ", ") + name;
+  }
+  return free.empty() ? "none" : free;
+}
+
+// One directory of several: what was read there, what of it was counted once, and its setup
+// when it prices otherwise than the first directory's.
+std::string SourceWords(const ReportSource& source, const SetupState& first) {
+  std::string words = std::to_string(source.records) + (source.records == 1 ? " record" : " records") +
+                      " read (at most " + std::to_string(source.recordLimit) + ")";
+  if (source.countedOnce > 0) {
+    words += ", " + std::to_string(source.countedOnce) + " of them also in an earlier directory, counted once";
+  }
+  if (!PricesAlike(source.setup, first)) {
+    words += "; priced at its own setup: class 1 " + BaudWords(source.setup.baud1) + " baud at " +
+             RateWords(source.setup.rate1) + ", class 2 every other baud at " + RateWords(source.setup.rate2) +
+             ", free forums " + FreeWords(source.setup);
+  }
+  return words;
+}
 
 }  // namespace
+
+std::string BaudWords(int16_t baud) { return std::to_string(static_cast<uint16_t>(baud)); }
 
 std::string DayWords(const CivilDate& date) {
   const std::string digits = DateDigits(date);
@@ -40,25 +67,33 @@ std::string DollarsOfCents(int64_t cents) {
   return cents < 0 ? "-$" + text.substr(1) : "$" + text;
 }
 
-std::vector<PageFact> SetupPageFacts(const RunFacts& facts) {
-  const SetupState& setup = facts.setup;
-  std::string free;
-  for (const Name8& forum : setup.freeForums) {
-    const std::string name = NameText(forum);
-    if (name.empty()) continue;  // an entry of eight blanks sets no forum free
-    free += (free.empty() ? "" : ", ") + name;
-  }
-  return {
+std::vector<PageFact> SetupPageFacts(const SetupState& setup, size_t recordCount, int16_t recordLimit,
+                                     std::span<const ReportSource> sources) {
+  const std::string records = std::to_string(recordCount);
+  std::vector<PageFact> facts = {
       {"Class 1", BaudWords(setup.baud1) + " baud at " + RateWords(setup.rate1)},
       {"Class 2", BaudWords(setup.baud2) + " and every other baud at " + RateWords(setup.rate2)},
-      {"Free forums", free.empty() ? "none" : free},
-      {"Records read", std::to_string(facts.recordCount) + " (at most " + std::to_string(facts.recordLimit) + ")"},
+      {"Free forums", FreeWords(setup)},
   };
+  if (sources.empty()) {
+    facts.push_back({"Records read", records + " (at most " + std::to_string(recordLimit) + ")"});
+    return facts;
+  }
+  facts.push_back({"Records read", records + ", from " + std::to_string(sources.size()) +
+                                       " directories: a session that several hold counted once"});
+  for (const ReportSource& source : sources) {
+    facts.push_back({EscapedText(source.directory, true), SourceWords(source, setup)});
+  }
+  return facts;
 }
 
-std::vector<std::string> ReadingPageNotes(const RunFacts& facts) {
+std::vector<PageFact> SetupPageFacts(const RunFacts& facts) {
+  return SetupPageFacts(facts.setup, facts.recordCount, facts.recordLimit, facts.sources);
+}
+
+std::vector<std::string> ReadingPageNotes(std::span<const std::string> incomplete) {
   std::vector<std::string> notes;
-  for (const std::string& cause : facts.incomplete) notes.push_back("The logs were not read whole: " + cause + ".");
+  for (const std::string& cause : incomplete) notes.push_back("The logs were not read whole: " + cause + ".");
   return notes;
 }
 

@@ -198,6 +198,17 @@ def test_the_setup_line_is_the_forums_total(p):
         assert set(lines) == {"TOLLIX.CNF", "Flat & fee", "Per minute"}, lines
         dollars = [float(row[4]) for row in csv_rows(result.out)[1:]]
         assert dollars == sorted(dollars), "cheapest first"
+    # With several directories, each one's records, repeats and setup, as the forums' JSON gives them,
+    # and a fact of the page for each.
+    several = ["-C", "one", "-C", "two", "-C", "three"]
+    expected = json.loads(p.run(several + ["-f", "json", "forums"], SOURCES).out)["sources"]
+    for command in (["plans", plans], ["forecast", "--today=1994-01-20"]):
+        got = json.loads(p.run(several + ["-f", "json"] + command, SOURCES).out)
+        assert got["sources"] == expected and len(expected) == 3, (command, got)
+        page = p.run(several + ["-f", "html"] + command, SOURCES).out.decode()
+        assert "from 3 directories" in page and all(f">{name}<" in page for name in ("one", "two", "three")), command
+    one = json.loads(p.run(["-C", "one", "-f", "json", "plans", plans], SOURCES).out)
+    assert "sources" not in one, one
     # A record of no calendar day is in no line, and said so; the period's forums leave it out too.
     odd = p.scratch({"plans.toml": PLANS, "AUTOSIG.FEB": record("02-30-1994", "10.0") + record("02-03-1994", "20.0")})
     result, lines = plans_lines(p, odd, ["plans.toml"])
@@ -264,6 +275,13 @@ def test_a_wrong_plans_file(p):
     assert elsewhere.status == 2 and "p.toml" in elsewhere.err, elsewhere
     here = p.run(["-C", str(directory), "plans", str(directory / "p.toml")], directory.parent)
     assert here.status == 0 and b"TOLLIX.CNF" in here.out, here
+    # The output never takes the plans file's place, by its name or through a link.
+    (directory / "link.html").symlink_to("p.toml")
+    for output in ("p.toml", "./p.toml", "link.html"):
+        result = p.run(["plans", "p.toml", "-o", output], directory)
+        assert result.status == 2 and result.out == b"", (output, result)
+        assert result.err.startswith(f"tollix-report: --output={output} would replace the plans file p.toml\n"), result.err
+        assert (directory / "p.toml").read_text() == PLANS, "the plans file is as it was"
 
 
 def test_wrong_command_lines(p):
