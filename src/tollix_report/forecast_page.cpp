@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "tollix_report/forecast_formats.h"
+#include "tollix_report/report_page.h"
 #include "tollix_report/report_values.h"
 
 namespace tollix {
@@ -41,25 +42,9 @@ PageTable FiguresTable(const Forecast& forecast) {
 
 // The forums' lines of the days so far, as the page of a forums report has them.
 PageTable ForumsTable(const Report& report, const SetupState& setup, bool zeros) {
-  const std::string class1 = std::to_string(static_cast<uint16_t>(setup.baud1)) + " baud";
-  const std::string class2 = std::to_string(static_cast<uint16_t>(setup.baud2)) + " baud";
-  PageTable table;
-  table.caption = "Minutes and dollars so far of " + std::string(zeros ? "every forum" : "each forum with minutes") +
-                  ", in the order of the screen, and the totals";
-  table.groups = {{"", 1}, {class1, 2}, {class2, 2}, {"Total", 2}};
-  table.columns = {{"Forum", false, {}}};
-  for (int group = 0; group < 3; ++group) {
-    table.columns.push_back({"Minutes", true, "Min"});
-    table.columns.push_back({"Dollars", true, "$"});
-  }
-  const auto row = [](std::string name, const ReportLine& line) {
-    std::vector<std::string> cells{std::move(name)};
-    for (std::string& number : LineNumbers(line)) cells.push_back(std::move(number));
-    return cells;
-  };
-  for (const ReportLine* line : ShownLines(report, zeros)) table.rows.push_back(row(NameText(line->name), *line));
-  table.totals = row(std::string(kTotalsRowName), report.totals());
-  return table;
+  return LinesTable("Minutes and dollars so far of " + std::string(zeros ? "every forum" : "each forum with minutes") +
+                        ", in the order of the screen, and the totals",
+                    "Forum", setup, ShownLines(report, zeros), report.totals());
 }
 
 // Two bars: the dollars so far, and at this pace those so far and the rest to the cycle's end;

@@ -123,6 +123,30 @@ std::string LimitWords(const LimitCheck& limit) {
   return words;
 }
 
+}  // namespace
+
+PageTable LinesTable(std::string caption, std::string heading, const SetupState& setup,
+                     std::span<const ReportLine* const> lines, const ReportLine& totals) {
+  PageTable table;
+  table.caption = std::move(caption);
+  table.groups = {{"", 1}, {BaudWords(setup.baud1) + " baud", 2}, {BaudWords(setup.baud2) + " baud", 2}, {"Total", 2}};
+  table.columns = {{std::move(heading), false, {}}};
+  for (int group = 0; group < 3; ++group) {
+    table.columns.push_back({"Minutes", true, "Min"});
+    table.columns.push_back({"Dollars", true, "$"});
+  }
+  const auto row = [](std::string name, const ReportLine& line) {
+    std::vector<std::string> cells{std::move(name)};
+    for (std::string& number : LineNumbers(line)) cells.push_back(std::move(number));
+    return cells;
+  };
+  for (const ReportLine* line : lines) table.rows.push_back(row(NameText(line->name), *line));
+  table.totals = row(std::string(kTotalsRowName), totals);
+  return table;
+}
+
+namespace {
+
 // The page of a built report whose lines are of the kind given: the facts, the table of the CSV's
 // numbers and the chart of each line's dollars.
 PageContent LinesPage(const FormatInput& input, const LineKind& kind) {
@@ -143,23 +167,9 @@ PageContent LinesPage(const FormatInput& input, const LineKind& kind) {
   if (input.limit != nullptr) page.facts.push_back({"Limit", LimitWords(*input.limit)});
 
   const std::string class1 = BaudWords(input.setup.baud1) + " baud";
-  const std::string class2 = BaudWords(input.setup.baud2) + " baud";
-  PageTable& table = page.table;
-  table.caption = std::string("Minutes and dollars of ") + (input.zeros ? "every " : "each ") + what +
-                  (input.zeros ? "" : " with minutes") + ", in the order of the screen, and the totals";
-  table.groups = {{"", 1}, {class1, 2}, {class2, 2}, {"Total", 2}};
-  table.columns = {{kind.heading, false, {}}};
-  for (int group = 0; group < 3; ++group) {
-    table.columns.push_back({"Minutes", true, "Min"});
-    table.columns.push_back({"Dollars", true, "$"});
-  }
-  const auto row = [](std::string name, const ReportLine& line) {
-    std::vector<std::string> cells{std::move(name)};
-    for (std::string& number : LineNumbers(line)) cells.push_back(std::move(number));
-    return cells;
-  };
-  for (const ReportLine* line : lines) table.rows.push_back(row(NameText(line->name), *line));
-  table.totals = row(std::string(kTotalsRowName), totals);
+  page.table = LinesTable(std::string("Minutes and dollars of ") + (input.zeros ? "every " : "each ") + what +
+                              (input.zeros ? "" : " with minutes") + ", in the order of the screen, and the totals",
+                          kind.heading, input.setup, lines, totals);
 
   Chart chart;
   chart.shape = kind.shape;

@@ -3,6 +3,9 @@
 // function here, next to these, and its page is written by the same HtmlPage and SvgDocument.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "tollix_report/page.h"
 #include "tollix_report/report_formats.h"
 
@@ -14,6 +17,11 @@ PageContent ReportPage(const FormatInput& input);
 
 // The report by year: a column a year, split by class.
 PageContent YearsPage(const FormatInput& input);
+
+// A report's lines and totals as its page's table: the heading's column, then minutes and
+// dollars under each class's baud and under Total.
+PageTable LinesTable(std::string caption, std::string heading, const SetupState& setup,
+                     std::span<const ReportLine* const> lines, const ReportLine& totals);
 
 // The record listing: its table alone.
 PageContent RecordsPage(const FormatInput& input);
