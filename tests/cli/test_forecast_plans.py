@@ -305,8 +305,7 @@ def test_every_format_of_the_whole_command_is_the_writers(p):
     """The fixture's forecast of March 15 and its plans, from the command line, byte for byte as the
     writers' golden files (the page's date aside, which is the day the command ran)."""
     fixture = p.scratch(fixture=True)
-    source = (pathlib.Path(__file__).resolve().parents[1] / "tollix_report" / "result_golden_test.cpp").read_text()
-    (fixture / "plans.toml").write_text(re.search(r'kPlans = R"\((.*?)\)";', source, re.S).group(1))
+    (fixture / "plans.toml").write_bytes((GOLDEN.parent / "plans.toml").read_bytes())
     made = re.compile(rb'<p class="made">Made on [0-9-]+</p>')
     runs = [("forecast-mar-15", ["forecast", "--today=1994-03-15", "--limit=20", "--by-forum"], 6),
             ("plans-by-cycle", ["plans", "plans.toml", "--by-cycle"], 0)]

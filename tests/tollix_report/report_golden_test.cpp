@@ -1,8 +1,5 @@
 // Every format of every report kind on the fixture, against the files in tests/tollix_report/golden/;
 // TOLLIX_UPDATE_GOLDEN=1 writes them anew after a deliberate change (read their diff first).
-#include <cstdlib>
-#include <fstream>
-
 #include <gtest/gtest.h>
 
 #include "tollix_report/report_formats.h"
@@ -66,7 +63,6 @@ std::vector<Output> Outputs(Formats formats) {
 }
 
 TEST(Golden, EveryFormatOfEveryReport) {
-  const bool update = std::getenv("TOLLIX_UPDATE_GOLDEN") != nullptr;
   for (const Kind& kind : kKinds) {
     for (const Output& output : Outputs(kind.formats)) {
       std::vector<std::string> words = kind.words;
@@ -74,16 +70,7 @@ TEST(Golden, EveryFormatOfEveryReport) {
       testkit::ScratchDirectory directory;
       testkit::CopyReportFixture(kind.fixture);
       const std::string written = testkit::ReportOutput(words, output.look);
-      const std::filesystem::path golden =
-          testkit::SourcePath("tests/tollix_report/golden") / (std::string(kind.file) + "." + output.extension);
-      if (update) {
-        std::ofstream(golden, std::ios::binary) << written;
-        continue;
-      }
-      std::ifstream in(golden, std::ios::binary);
-      ASSERT_TRUE(in) << golden << " is missing";
-      const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-      EXPECT_EQ(written, expected) << golden;
+      testkit::CompareWithGolden(std::string(kind.file) + "." + output.extension, written);
     }
   }
 }

@@ -2,7 +2,10 @@
 // tollix-report's steps run there on the quiet terminal, with fixed system figures.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,24 @@ namespace tollix::testkit {
 
 inline std::filesystem::path SourcePath(const std::string& relative) {
   return std::filesystem::path(TOLLIX_SOURCE_DIR) / relative;
+}
+
+// A file's bytes, whole; empty when it cannot be read.
+inline std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What a writer wrote against its file in tests/tollix_report/golden/; with TOLLIX_UPDATE_GOLDEN=1
+// the file is written anew instead (after a deliberate change: read its diff first).
+inline void CompareWithGolden(const std::string& file, const std::string& written) {
+  const std::filesystem::path golden = SourcePath("tests/tollix_report/golden") / file;
+  if (std::getenv("TOLLIX_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(golden, std::ios::binary) << written;
+    return;
+  }
+  ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " is missing";
+  EXPECT_EQ(written, FileBytes(golden)) << golden;
 }
 
 // The fixture's logs and setup file, copied into the current directory: three months, both baud

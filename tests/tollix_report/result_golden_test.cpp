@@ -1,9 +1,6 @@
 // Every format of one forecast and of one comparison of plans on the report fixture, against the
 // files in tests/tollix_report/golden/; TOLLIX_UPDATE_GOLDEN=1 writes them anew after a
 // deliberate change (read their diff first).
-#include <cstdlib>
-#include <fstream>
-#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -16,39 +13,6 @@ namespace tollix {
 namespace {
 
 constexpr const char* kFormats[] = {"text", "csv", "json", "html", "svg"};
-
-// Two plans, one named with a character that markup escapes: a fee with included time, and one
-// of whole minutes with a minimum, a free forum and a rate that changes in March.
-constexpr std::string_view kPlans = R"(
-[[plan]]
-name = "Flat & fee"
-monthly_fee = 9.95
-included_hours = 1
-rates = [{ baud = "other", dollars_an_hour = 6 }]
-
-[[plan]]
-name = "Per minute"
-increment_minutes = 1
-minimum_minutes = 2
-free_forums = ["helpdesk"]
-rates = [
-  { baud = "other", dollars_an_hour = 9 },
-  { baud = 2400, dollars_an_hour = 4.5 },
-  { baud = "other", dollars_an_hour = 12, from = 1994-03-01 },
-]
-)";
-
-void Compare(const std::string& file, const std::string& written) {
-  const std::filesystem::path golden = testkit::SourcePath("tests/tollix_report/golden") / file;
-  if (std::getenv("TOLLIX_UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(golden, std::ios::binary) << written;
-    return;
-  }
-  std::ifstream in(golden, std::ios::binary);
-  ASSERT_TRUE(in) << golden << " is missing";
-  const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(written, expected) << golden;
-}
 
 // The fixture loaded as tollix-report loads it, dated 03-15-1994, and the run's facts.
 struct LoadedFixture {
@@ -75,14 +39,15 @@ TEST(Golden, EveryFormatOfTheForecast) {
   const RunFacts facts = fixture.Facts();
   for (const char* format : kFormats) {
     SCOPED_TRACE(format);
-    Compare(std::string("forecast-mar-15.") + format, ForecastWriterOf(format)({forecast, facts}));
+    testkit::CompareWithGolden(std::string("forecast-mar-15.") + format, ForecastWriterOf(format)({forecast, facts}));
   }
 }
 
 // The two plans and the setup over every record, each plan's cycles too.
 TEST(Golden, EveryFormatOfThePlans) {
   LoadedFixture fixture;
-  const PlansReading plans = ParsePlans(kPlans, "plans.toml");
+  // Two plans, one named with a character that markup escapes (tests/tollix_report/plans.toml).
+  const PlansReading plans = ParsePlans(testkit::FileBytes(testkit::SourcePath("tests/tollix_report/plans.toml")), "plans.toml");
   ASSERT_EQ(plans.error, "");
   const PlanComparison comparison = ComparePlans(HeldRecords(fixture.rig.state.ingest.store), fixture.rig.state.setup,
                                                  plans.plans, std::nullopt, true);
@@ -90,7 +55,7 @@ TEST(Golden, EveryFormatOfThePlans) {
   for (const char* format : kFormats) {
     SCOPED_TRACE(format);
     const PlansInput input{comparison, facts, "plans.toml", std::nullopt, {}, true};
-    Compare(std::string("plans-by-cycle.") + format, PlansWriterOf(format)(input));
+    testkit::CompareWithGolden(std::string("plans-by-cycle.") + format, PlansWriterOf(format)(input));
   }
 }
 
