@@ -18,14 +18,14 @@ import argparse
 import csv
 import io
 import os
-import statistics
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 from peak_memory import gnu_time, peak_of_command
-from side_by_side import pinned_processor, print_rows, run, show_megabytes, show_time, spread, time_by_turns
+from side_by_side import (Figures, measured_peaks, pinned_processor, print_turns, run, show_time, spread,
+                          time_by_turns)
 
 ROOT = Path(__file__).resolve().parent.parent
 RECORDS, FORUMS, SEED, YEAR, PLANS = 32766, 150, 1, 1994, 20
@@ -94,39 +94,23 @@ def main():
         times = time_by_turns({name: (argv, scratch) for name, argv in programs.items()}, args.runs, processor)
         peaks = {name: [peak_of_command(gnu_time(), argv, scratch) for _ in range(5)] for name, argv in programs.items()}
 
-    rows, missed = [], []
-
-    def row(label, figure, target="", met=None):
-        rows.append((label, figure, target, "" if met is None else ("met" if met else "MISSED")))
-        if met is False:
-            missed.append(label)
-
+    figures = Figures()
     plans, forums = times["plans"], times["forums"]
     for measure, what in (("cpu", "processor time"), ("wall", "wall time")):
-        row(f"tollix-report plans plans.toml, {what}", spread(plans[measure], show_time))
-        row(f"tollix-report forums, {what}", spread(forums[measure], show_time))
-        paired = [a / b for a, b in zip(plans[measure], forums[measure])]
-        ratio = statistics.median(plans[measure]) / statistics.median(forums[measure])
-        row(f"plans / forums, {what}", f"{min(paired):.2f}x / {ratio:.2f}x / {max(paired):.2f}x",
-            f"<= {RATIO_TARGET:g}x", ratio <= RATIO_TARGET)
+        figures.row(f"tollix-report plans plans.toml, {what}", spread(plans[measure], show_time))
+        figures.row(f"tollix-report forums, {what}", spread(forums[measure], show_time))
+        figures.ratio(f"plans / forums, {what}", plans[measure], forums[measure], RATIO_TARGET)
     for name, measured in peaks.items():
-        sizes = [peak for peak, _ in measured if peak is not None]
-        if len(sizes) == len(measured):
-            row(f"peak memory, tollix-report {name} ({measured[0][1]})", spread(sizes, show_megabytes))
-        else:
-            row(f"peak memory, tollix-report {name}", f"not measured: {measured[0][1]}")
-    row("TOLLIX.CNF line and forums total", "equal" if agree else "DIFFERENT", "equal", agree)
+        figures.peak(f"tollix-report {name}", *measured_peaks(measured))
+    figures.row("TOLLIX.CNF line and forums total", "equal" if agree else "DIFFERENT", "equal", agree)
 
     print(f"\nOne directory of full-size logs ({RECORDS} records over {YEAR}, {FORUMS} forums, seed {SEED}); "
           f"{PLANS} plans and TOLLIX.CNF, {plan_lines} lines.")
-    print("Figures are min / median / max; a target is met by the median. Both were timed by turns, each")
-    print(f"run's turns in an order shuffled afresh, from posix_spawn to wait4, on processor {processor};")
-    print("processor time is the child's user + system time. A ratio's min and max are those of the")
-    print("run-by-run ratios, its middle figure the ratio of the medians.")
-    print_rows(rows)
+    print_turns(processor)
+    figures.print()
     if not agree:
         return 1
-    print(f"\nMissed: {', '.join(missed)}." if missed else "\nAll targets met.")
+    print(f"\nMissed: {', '.join(figures.missed)}." if figures.missed else "\nAll targets met.")
     return 0
 
 

@@ -151,12 +151,58 @@ def show_megabytes(size, _):
     return f"{size / 1e6:.2f} MB"
 
 
-def print_rows(rows):
-    """The rows of (label, figure, target, verdict) as a table, the figures right-aligned."""
-    width = max(len(r[0]) for r in rows)
-    figure_width = max(len(r[1]) for r in rows)
-    for label, figure, target, verdict in rows:
-        print(f"  {label:<{width}}  {figure:>{figure_width}}  {target:>9}  {verdict}")
+class Figures:
+    """A table of figures, each with its target, if it has one, and whether its median met it."""
+
+    def __init__(self):
+        self.rows, self.missed = [], []
+
+    def row(self, label, figure, target="", met=None):
+        self.rows.append((label, figure, target, "" if met is None else ("met" if met else "MISSED")))
+        if met is False:
+            self.missed.append(label)
+
+    def ratio(self, label, numerators, denominators, target=None, at_least=False):
+        """Run-by-run ratios for min and max, the ratio of the medians in the middle."""
+        paired = [a / b for a, b in zip(numerators, denominators)]
+        ratio = statistics.median(numerators) / statistics.median(denominators)
+        figure = f"{min(paired):.2f}x / {ratio:.2f}x / {max(paired):.2f}x"
+        if target is None:  # reported only
+            self.row(label, figure)
+            return
+        met = ratio >= target if at_least else ratio <= target
+        self.row(label, figure, f"{'>=' if at_least else '<='} {target:g}x", met)
+
+    def peak(self, label, sizes, how, target=None):
+        """Peak memory of the runs, sizes None when it could not be measured (how says why)."""
+        if sizes is None:
+            self.row(f"peak memory, {label}", f"not measured: {how}")
+        elif target is None:
+            self.row(f"peak memory, {label} ({how})", spread(sizes, show_megabytes))
+        else:
+            self.row(f"peak memory, {label} ({how})", spread(sizes, show_megabytes), f"< {target / 1e6:g} MB",
+                     statistics.median(sizes) < target)
+
+    def print(self):
+        """The rows as a table, the figures right-aligned."""
+        width = max(len(r[0]) for r in self.rows)
+        figure_width = max(len(r[1]) for r in self.rows)
+        for label, figure, target, verdict in self.rows:
+            print(f"  {label:<{width}}  {figure:>{figure_width}}  {target:>9}  {verdict}")
+
+
+def measured_peaks(measured):
+    """The sizes of (size, how) measurements, None unless every one was measured, and how."""
+    sizes = [peak for peak, _ in measured if peak is not None]
+    return (sizes if len(sizes) == len(measured) else None), measured[0][1]
+
+
+def print_turns(processor):
+    """How two whole processes were timed, above their table."""
+    print("Figures are min / median / max; a target is met by the median. Both were timed by turns, each")
+    print(f"run's turns in an order shuffled afresh, from posix_spawn to wait4, on processor {processor};")
+    print("processor time is the child's user + system time. A ratio's min and max are those of the")
+    print("run-by-run ratios, its middle figure the ratio of the medians.")
 
 
 def main():
@@ -232,27 +278,10 @@ def main():
                     for name, argv in programs.items() if name.startswith("tollix-headless")]
         measures.append(("tollix in a terminal", lambda: peak_in_terminal(time_tool, build_dir / "tollix", logs["time_order"]), 3))
         for name, measure, runs in measures:
-            measured = [measure() for _ in range(runs)]
-            sizes = [peak for peak, _ in measured if peak is not None]
-            peaks[name] = (sizes, measured[0][1]) if len(sizes) == runs else (None, measured[0][1])
+            peaks[name] = measured_peaks([measure() for _ in range(runs)])
 
-    rows, missed = [], []
-
-    def row(label, figure, target="", met=None):
-        rows.append((label, figure, target, "" if met is None else ("met" if met else "MISSED")))
-        if met is False:
-            missed.append(label)
-
-    def ratio_row(label, numerators, denominators, target, at_least):
-        """Run-by-run ratios for min and max, the ratio of the medians in the middle."""
-        paired = [a / b for a, b in zip(numerators, denominators)]
-        ratio = statistics.median(numerators) / statistics.median(denominators)
-        figure = f"{min(paired):.2f}x / {ratio:.2f}x / {max(paired):.2f}x"
-        if target is None:  # reported only
-            row(label, figure)
-            return
-        met = ratio >= target if at_least else ratio <= target
-        row(label, figure, f"{'>=' if at_least else '<='} {target:g}x", met)
+    figures = Figures()
+    row, ratio_row = figures.row, figures.ratio
 
     for name, values in suite.items():
         builder = name.startswith("BM_Build")
@@ -286,14 +315,7 @@ def main():
                   SPREAD_TARGET, False)
         row(f"{kind}: totals of all three", "identical" if agree[kind] else "DIFFERENT", "identical", agree[kind])
     for name, (sizes, how) in peaks.items():
-        target = MEMORY_TARGETS.get(name)
-        if sizes is None:
-            row(f"peak memory, {name}", f"not measured: {how}")
-        elif target is None:
-            row(f"peak memory, {name} ({how})", spread(sizes, show_megabytes))
-        else:
-            row(f"peak memory, {name} ({how})", spread(sizes, show_megabytes), f"< {target / 1e6:g} MB",
-                statistics.median(sizes) < target)
+        figures.peak(name, sizes, how, MEMORY_TARGETS.get(name))
 
     print(f"\nFull-size logs: {RECORDS} records, {FORUMS} forums; awk is {awk_name} ({awk}).")
     if awk_note:
@@ -305,11 +327,11 @@ def main():
     print(f"an order shuffled afresh, from posix_spawn to wait4, all on processor {processor};")
     print("processor time is the child's user + system time. A ratio's min and max are those of the")
     print("run-by-run ratios, its middle figure the ratio of the medians.")
-    print_rows(rows)
+    figures.print()
     if not all(agree.values()):
         return 1
-    if missed:
-        print(f"\nMissed: {', '.join(missed)}. To see where the time goes:")
+    if figures.missed:
+        print(f"\nMissed: {', '.join(figures.missed)}. To see where the time goes:")
         print(f"  perf record -g {build_dir}/bench/tollix_bench --benchmark_filter=BM_LoadUsage && perf report")
     else:
         print("\nAll targets met.")

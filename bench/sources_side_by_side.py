@@ -14,15 +14,14 @@ only differing outputs or a broken build make the script fail.
 
 import argparse
 import os
-import statistics
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 from peak_memory import gnu_time, peak_of_command
-from side_by_side import (AWK_LIBRARIES, find_awk, pinned_processor, print_rows, run, show_megabytes, show_time,
-                          spread, time_by_turns)
+from side_by_side import (AWK_LIBRARIES, Figures, find_awk, measured_peaks, pinned_processor, print_turns, run,
+                          show_time, spread, time_by_turns)
 
 ROOT = Path(__file__).resolve().parent.parent
 BENCH = ROOT / "bench"
@@ -91,42 +90,26 @@ def main():
         times = time_by_turns({name: (argv, scratch) for name, argv in programs.items()}, args.runs, processor)
         measured = [peak_of_command(gnu_time(), programs["tollix-report"], scratch) for _ in range(5)]
 
-    rows, missed = [], []
-
-    def row(label, figure, target="", met=None):
-        rows.append((label, figure, target, "" if met is None else ("met" if met else "MISSED")))
-        if met is False:
-            missed.append(label)
-
+    figures = Figures()
     ours, theirs = times["tollix-report"], times["sources_months.awk"]
     for measure, what in (("wall", "wall time"), ("cpu", "processor time")):
-        row(f"tollix-report, {what}", spread(ours[measure], show_time))
-        row(f"sources_months.awk, {what}", spread(theirs[measure], show_time))
-        paired = [a / b for a, b in zip(theirs[measure], ours[measure])]
-        ratio = statistics.median(theirs[measure]) / statistics.median(ours[measure])
-        row(f"sources_months.awk / tollix-report, {what}", f"{min(paired):.2f}x / {ratio:.2f}x / {max(paired):.2f}x",
-            f">= {RATIO_TARGET:g}x", ratio >= RATIO_TARGET)
-    sizes = [peak for peak, _ in measured if peak is not None]
-    if len(sizes) == len(measured):
-        row(f"peak memory, tollix-report ({measured[0][1]})", spread(sizes, show_megabytes),
-            f"< {MEMORY_TARGET / 1e6:g} MB", statistics.median(sizes) < MEMORY_TARGET)
-    else:
-        row("peak memory, tollix-report", f"not measured: {measured[0][1]}")
-    row("CSV and notes of both", "identical" if agree else "DIFFERENT", "identical", agree)
+        figures.row(f"tollix-report, {what}", spread(ours[measure], show_time))
+        figures.row(f"sources_months.awk, {what}", spread(theirs[measure], show_time))
+        figures.ratio(f"sources_months.awk / tollix-report, {what}", theirs[measure], ours[measure], RATIO_TARGET,
+                      at_least=True)
+    figures.peak("tollix-report", *measured_peaks(measured), MEMORY_TARGET)
+    figures.row("CSV and notes of both", "identical" if agree else "DIFFERENT", "identical", agree)
 
     print(f"\n{len(directories)} directories of full-size logs ({RECORDS} records, {FORUMS} forums each; "
           f"{ORIGINALS} of them copies of the others): {RECORDS * len(directories)} records read, "
           f"{RECORDS * ORIGINALS} in the report; awk is {awk_name} ({awk}).")
     if awk_note:
         print(awk_note + ".")
-    print("Figures are min / median / max; a target is met by the median. Both were timed by turns, each")
-    print(f"run's turns in an order shuffled afresh, from posix_spawn to wait4, on processor {processor};")
-    print("processor time is the child's user + system time. A ratio's min and max are those of the")
-    print("run-by-run ratios, its middle figure the ratio of the medians.")
-    print_rows(rows)
+    print_turns(processor)
+    figures.print()
     if not agree:
         return 1
-    print(f"\nMissed: {', '.join(missed)}." if missed else "\nAll targets met.")
+    print(f"\nMissed: {', '.join(figures.missed)}." if figures.missed else "\nAll targets met.")
     return 0
 
 
