@@ -29,6 +29,11 @@ std::string DateDigits(const CivilDate& date) {
   return text;
 }
 
+std::string IsoDayText(const CivilDate& date) {
+  const std::string digits = DateDigits(date);
+  return digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2);
+}
+
 int64_t DayNumber(const CivilDate& date) {
   const int64_t year = date.month <= 2 ? date.year - 1 : date.year;
   const int64_t era = (year >= 0 ? year : year - 399) / 400;

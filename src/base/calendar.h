@@ -31,6 +31,8 @@ constexpr int DaysInMonth(int year, int month) {
 std::optional<CivilDate> CalendarDay(std::string_view text);
 // "YYYYMMDD" of a date of years 0-9999.
 std::string DateDigits(const CivilDate& date);
+// "YYYY-MM-DD", as CSV, JSON and a plans file write a day.
+std::string IsoDayText(const CivilDate& date);
 
 // Days from 1970-01-01 (negative before it), so that dates compare and step as numbers.
 int64_t DayNumber(const CivilDate& date);

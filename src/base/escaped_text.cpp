@@ -68,4 +68,12 @@ std::string EscapedText(std::string_view text, bool utf8) {
   return out;
 }
 
+std::string TextAsTyped(std::string_view text) {
+  // Escaping doubles each backslash, which a name as typed keeps single.
+  std::string doubled;
+  for (char c : text) doubled.append(c == '\\' ? 2 : 1, c);
+  std::string escaped = EscapedText(text, true);
+  return escaped == doubled ? std::string(text) : escaped;
+}
+
 }  // namespace tollix

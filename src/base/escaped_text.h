@@ -13,5 +13,8 @@ namespace tollix {
 // (U+0080-U+009F), and every other byte of 0x80 and above is escaped; without, bytes 0x80-0x9F
 // are escaped and 0xA0-0xFF kept, as the characters of an 8-bit character set.
 std::string EscapedText(std::string_view text, bool utf8);
+// A name for an output that a script may use again (a directory, a plans file): as typed when
+// it is plain UTF-8 text with no byte to escape, else as a UTF-8 message escapes it.
+std::string TextAsTyped(std::string_view text);
 
 }  // namespace tollix

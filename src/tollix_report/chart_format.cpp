@@ -17,7 +17,7 @@ constexpr char32_t kFullBlock = U'\u2588';
 // U+2589 to U+258F: seven eighths down to one eighth of a cell, filled from the left.
 constexpr char32_t kEighths[8] = {0, U'\u258F', U'\u258E', U'\u258D', U'\u258C', U'\u258B', U'\u258A', U'\u2589'};
 
-uint64_t Cents(int64_t cost) { return cost > 0 ? (static_cast<uint64_t>(cost) + 50) / 100 : 0; }
+uint64_t Cents(int64_t cost) { return static_cast<uint64_t>(CentsOf(cost)); }
 
 // The name padded to eight glyphs: each byte of a name is one glyph of the PC character set.
 std::string PaddedName(const Name8& name) {

@@ -17,10 +17,6 @@ namespace {
 
 CivilDate Today(const Forecast& forecast) { return AddDays(forecast.first, forecast.daysGone - 1); }
 
-std::string Plural(int64_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // The text's lines: a term, then its words, in two columns.
 struct TextLine {
   const char* term;
@@ -30,7 +26,7 @@ struct TextLine {
 std::vector<TextLine> ForecastLines(const Forecast& forecast) {
   std::vector<TextLine> lines = {
       {"Billing cycle", DayWords(forecast.first) + " to " + DayWords(forecast.last) + ", " +
-                            Plural(forecast.days, "day", "days")},
+                            Counted(static_cast<uint64_t>(forecast.days), "day", "days")},
       {"Days gone", std::to_string(forecast.daysGone) + ", today (" + DayWords(Today(forecast)) + ") included"},
       {"Days left", std::to_string(forecast.daysLeft)},
       {"So far", MinutesText(forecast.minutes) + " minutes, " + DollarsOfCents(forecast.cents)},
@@ -42,7 +38,7 @@ std::vector<TextLine> ForecastLines(const Forecast& forecast) {
   std::string allowance;
   if (forecast.dailyAllowanceCents) {
     allowance = DollarsOfCents(*forecast.dailyAllowanceCents) + " a day for the " +
-                (forecast.daysLeft == 1 ? std::string("day") : Plural(forecast.daysLeft, "day", "days")) + " left";
+                (forecast.daysLeft == 1 ? std::string("day") : Counted(static_cast<uint64_t>(forecast.daysLeft), "day", "days")) + " left";
   } else {
     allowance = forecast.daysLeft == 0 ? "none: no day of the cycle is left" : "none: nothing is left";
   }

@@ -58,8 +58,8 @@ Chart ForecastChart(const Forecast& forecast) {
   const int64_t projected = forecast.projectedCents * 100;
   const int64_t rest = std::max<int64_t>(projected - forecast.cost, 0);
   chart.items.push_back({"So far", {forecast.cost, 0},
-                         "So far: " + DollarsOfCents(forecast.cents) + " in " + std::to_string(forecast.daysGone) +
-                             (forecast.daysGone == 1 ? " day" : " days"),
+                         "So far: " + DollarsOfCents(forecast.cents) + " in " +
+                             Counted(static_cast<uint64_t>(forecast.daysGone), "day", "days"),
                          ""});
   chart.items.push_back({"At this pace", {forecast.cost, rest},
                          "At this pace: " + DollarsOfCents(forecast.projectedCents) + " in the cycle's " +
@@ -88,7 +88,7 @@ PageContent ForecastPage(const ForecastInput& input) {
   page.facts = {
       {"Billing cycle", CycleWords(forecast) + " (" + std::to_string(forecast.days) + " days)"},
       {"Today", DayWords(AddDays(forecast.first, forecast.daysGone - 1)) + ": day " + std::to_string(forecast.daysGone) +
-                    ", " + std::to_string(forecast.daysLeft) + (forecast.daysLeft == 1 ? " day" : " days") + " left"},
+                    ", " + Counted(static_cast<uint64_t>(forecast.daysLeft), "day", "days") + " left"},
       {"So far", DollarsOfCents(forecast.cents) + " for " + MinutesText(forecast.minutes) + " minutes"},
       {"At this pace", DollarsOfCents(forecast.projectedCents) + " by " + DayWords(forecast.last)},
   };

@@ -20,18 +20,6 @@ std::string RateText(int32_t thousandths) {
   return value < 0 ? "-" + digits : digits;
 }
 
-// A baud as the logs and the setup write it: the low 16 bits, unsigned (38400, not -27136).
-std::string BaudText(int16_t baud) { return std::to_string(static_cast<uint16_t>(baud)); }
-
-// The directory as typed, for a script to find it again; a name that is not plain UTF-8 text is
-// given as a message escapes it.
-std::string DirectoryText(const std::string& directory) {
-  std::string doubled;
-  for (char c : directory) doubled.append(c == '\\' ? 2 : 1, c);
-  std::string escaped = EscapedText(directory, true);
-  return escaped == doubled ? directory : escaped;
-}
-
 }  // namespace
 
 std::string JsonString(std::string_view text) {
@@ -51,11 +39,6 @@ std::string JsonString(std::string_view text) {
   }
   quoted += '"';
   return quoted;
-}
-
-std::string IsoDayText(const CivilDate& date) {
-  const std::string digits = DateDigits(date);
-  return digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2);
 }
 
 std::string JsonDay(const CivilDate& date) { return "\"" + IsoDayText(date) + "\""; }
@@ -99,7 +82,7 @@ std::string JsonSourcesMember(std::span<const ReportSource> sources) {
   if (sources.empty()) return {};
   std::string json = ",\n  \"sources\": ";
   AppendJsonArray(json, sources, [](std::string& out, const ReportSource& source) {
-    out += "{\"directory\": " + JsonString(DirectoryText(source.directory)) +
+    out += "{\"directory\": " + JsonString(TextAsTyped(source.directory)) +
            ", \"records\": " + std::to_string(source.records) +
            ", \"counted_once\": " + std::to_string(source.countedOnce) + ", \"setup\": " + JsonSetup(source.setup) + "}";
   });

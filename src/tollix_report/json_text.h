@@ -16,8 +16,7 @@ namespace tollix {
 
 // The UTF-8 text as a JSON string: quotes and backslashes escaped, control bytes as \u00XX.
 std::string JsonString(std::string_view text);
-// "1994-03-15", as CSV and JSON write a day; and as a JSON string.
-std::string IsoDayText(const CivilDate& date);
+// "1994-03-15" (IsoDayText) as a JSON string.
 std::string JsonDay(const CivilDate& date);
 // The setup's bauds, rates and free forums: {"baud1": 2400, "rate1": 12.800, ...}.
 std::string JsonSetup(const SetupState& setup);

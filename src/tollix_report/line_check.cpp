@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/calendar.h"
 #include "base/numbers.h"
 #include "tollix_report/report_values.h"
 #include "ingest/log_lines.h"
@@ -38,7 +39,6 @@ constexpr std::string_view kMessages[] = {
 constexpr std::string_view kFieldNames[] = {"", "date", "baud", "time", "not used", "minutes", "forum"};
 constexpr std::string_view kMonthNames[] = {"", "JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-constexpr int kDaysInMonth[] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};  // February of a leap year
 constexpr size_t kQuotedBytes = 24;
 constexpr size_t kTimeFieldLength = 9;  // a mark, then HH:MM:SS
 constexpr int64_t kHighestBaud = 65535;
@@ -77,9 +77,7 @@ void CheckDate(LineCheck& check, std::string_view date, int month) {
   if (!form) return Add(check, kBadDate, {Quoted(date)});
   const int m = TwoDigits(date, 0), d = TwoDigits(date, 3);
   const int year = TwoDigits(date, 6) * 100 + TwoDigits(date, 8);
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  const int days = m >= 1 && m <= 12 ? (m == 2 && !leap ? 28 : kDaysInMonth[m]) : 0;
-  if (d < 1 || d > days) return Add(check, kNoSuchDay, {Quoted(date)});
+  if (d < 1 || d > DaysInMonth(year, m)) return Add(check, kNoSuchDay, {Quoted(date)});
   check.year = year;
   if (m != month) Add(check, kOtherMonth, {std::string(date), std::string(kMonthNames[month])});
 }
@@ -102,14 +100,13 @@ void CheckBaud(LineCheck& check, std::string_view baud, const UsageRecord& recor
   const std::string_view text = WithoutTrailingBlanks(baud);
   const bool number = std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c) || c == ' '; }) &&
                       std::any_of(text.begin(), text.end(), IsDigit);
-  const auto unsignedBaud = [](int16_t value) { return std::to_string(static_cast<uint16_t>(value)); };
   const int16_t read = record.baud.Get();
-  if (!number) return Add(check, kBadBaud, {Quoted(baud), unsignedBaud(read)});
+  if (!number) return Add(check, kBadBaud, {Quoted(baud), BaudText(read)});
   int64_t written = 0;
   for (char c : text) {
     if (IsDigit(c) && written <= kHighestBaud) written = written * 10 + (c - '0');
   }
-  if (written > kHighestBaud) return Add(check, kWideBaud, {Quoted(baud), unsignedBaud(read)});
+  if (written > kHighestBaud) return Add(check, kWideBaud, {Quoted(baud), BaudText(read)});
   if (read != setup.baud1 && read != setup.baud2) check.otherBaud = static_cast<uint16_t>(read);
 }
 
@@ -156,10 +153,6 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string_vie
     }
   }
   return filled;
-}
-
-std::string Counted(uint64_t count, std::string_view singular, std::string_view plural) {
-  return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
 }
 
 std::string Quoted(std::string_view text) {

@@ -27,7 +27,5 @@ LineCheck CheckLogLine(std::string_view text, int month, const SetupState& setup
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> texts);
 // A text of a log as the findings quote it: in UTF-8, in quotes, cut after 24 bytes.
 std::string Quoted(std::string_view text);
-// "1 record", "2 records": the count and the word, singular for 1.
-std::string Counted(uint64_t count, std::string_view singular, std::string_view plural);
 
 }  // namespace tollix

@@ -282,11 +282,10 @@ CheckOutcome CheckLogs(const ReportRun& state, std::string_view directory) {
     const std::string place = directory.empty() ? std::string() : std::string(directory) + ": ";
     staged.diagnostics.push_back({0, place + std::string(kMessages[kNoLogs])});
   }
-  const auto baudText = [](int16_t baud) { return std::to_string(static_cast<uint16_t>(baud)); };
   for (Located& located : staged.diagnostics) {
     if (located.baud >= 0) {
       const auto baud = static_cast<uint16_t>(located.baud);
-      located.text += Fill(kOtherBaudNote, {std::to_string(baud), baudText(state.setup.baud1), baudText(state.setup.baud2),
+      located.text += Fill(kOtherBaudNote, {std::to_string(baud), BaudText(state.setup.baud1), BaudText(state.setup.baud2),
                                             Counted(seen.otherBauds[baud], "record", "records")});
     }
     (located.note ? outcome.notes : outcome.findings) += 1;

@@ -38,11 +38,11 @@ const ReportFormat* FormatOfFileName(std::string_view name) {
   return nullptr;
 }
 
-std::string SourceFileAt(const std::string& path, const char* directory, const ReportRun& run) {
+std::string SourceFileAt(const std::string& path, const ReportRun& run) {
   const std::string place = PlaceOfOutput(path).path;
   const size_t slash = place.rfind('/');
   const std::string base = slash == std::string::npos ? place : place.substr(slash + 1);
-  if (!SameDirectory(slash == std::string::npos ? std::string() : place.substr(0, slash + 1), directory)) return {};
+  if (!SameDirectory(slash == std::string::npos ? std::string() : place.substr(0, slash + 1), ".")) return {};
   for (size_t m = 1; m < run.ingest.logFileNames.size(); ++m) {
     if (SameNameIgnoringCase(base, run.ingest.logFileNames[m])) return "the log " + run.ingest.logFileNames[m];
   }

@@ -17,9 +17,9 @@ const ReportFormat* FormatOfFileName(std::string_view name);
 bool SameFile(const char* a, const char* b);
 
 // What writing to the file at path (its links followed) would replace among the files of the
-// directory that the run reads: "the log AUTOSIG.MAR", "the setup TOLLIX.CNF" or "the cumulative
-// file TOLLIX.CUM", each name compared without regard to case, whether the file exists or not;
-// empty when it is none of them.
-std::string SourceFileAt(const std::string& path, const char* directory, const ReportRun& run);
+// directory that the run reads, the current one: "the log AUTOSIG.MAR", "the setup TOLLIX.CNF"
+// or "the cumulative file TOLLIX.CUM", each name compared without regard to case, whether the
+// file exists or not; empty when it is none of them.
+std::string SourceFileAt(const std::string& path, const ReportRun& run);
 
 }  // namespace tollix

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/names.h"
+
 namespace tollix {
 
 namespace {
@@ -29,12 +31,6 @@ constexpr int kMonthsAYear = 12;
 constexpr CivilDate kFirstDay{0, 1, 1};  // the first and last days a date text holds
 constexpr CivilDate kLastDay{9999, 12, 31};
 
-bool SameWord(std::string_view typed, std::string_view word) {
-  return typed.size() == word.size() && std::equal(typed.begin(), typed.end(), word.begin(), [](char a, char b) {
-           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-         });
-}
-
 // The digits as a number, or -1 when they are not all digits.
 int DigitsNumber(std::string_view text) {
   int value = 0;
@@ -53,7 +49,7 @@ CivilDate MonthBefore(const CivilDate& date) {
 
 std::optional<PeriodWord> ReadPeriodWord(std::string_view text) {
   for (const WordName& name : kWords) {
-    if (SameWord(text, name.text)) return PeriodWord{.form = name.form, .date = {}, .word = name.word};
+    if (SameNameIgnoringCase(text, name.text)) return PeriodWord{.form = name.form, .date = {}, .word = name.word};
   }
   const int year = DigitsNumber(text.substr(0, 4));
   if (text.size() == 4 && year >= 0) return PeriodWord{.form = PeriodForm::Year, .date = {year, 1, 1}, .word = {}};

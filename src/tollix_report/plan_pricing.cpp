@@ -403,7 +403,6 @@ DayText DayTextOf(const CivilDate& date) {
 
 PlanSessions SessionsOf(RecordView records, const std::optional<DayPeriod>& period) {
   PlanSessions made;
-  made.period = period;
   // In store order: each session as the plans see it and its moment. The sort by forum makes one
   // run a forum, and each run one name.
   std::vector<PlanSession>& sessions = made.sessions;

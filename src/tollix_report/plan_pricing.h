@@ -13,6 +13,7 @@
 #include "model/report.h"
 #include "model/setup.h"
 #include "tollix_report/plan.h"
+#include "tollix_report/report_values.h"
 
 namespace tollix {
 
@@ -44,7 +45,6 @@ struct PlanSessions {
   std::vector<Name8> forumNames;
   std::vector<int16_t> bauds;
   uint16_t mostMinutes = 0;  // of any session
-  std::optional<DayPeriod> period;  // as asked
   // The days the fees are paid for: the period, or without one the first session's day to the
   // last's; none without either.
   std::optional<DayPeriod> span;
@@ -121,8 +121,5 @@ PlanComparison ComparePlans(RecordView records, std::span<const SetupShare> setu
 
 // The date text of a day, "YYYYMMDD", as the records hold dates.
 DayText DayTextOf(const CivilDate& date);
-
-// Ten-thousandths of a dollar to the cent, half a cent up, as the reports show dollars.
-constexpr int64_t CentsOf(int64_t tenThousandths) { return tenThousandths > 0 ? (tenThousandths + 50) / 100 : 0; }
 
 }  // namespace tollix

@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/io.h"
 #include "tollix_report/option_values.h"
+#include "tollix_report/report_values.h"
 #include "tollix_report/toml_ascii.h"
 
 namespace tollix {
@@ -177,10 +178,7 @@ bool ReadFreeForums(const toml::node& value, Plan& plan) {
   for (const toml::node& entry : *names) {
     const auto* text = entry.as_string();
     std::optional<Name8> name = text != nullptr ? ReadForumOption(text->get()) : std::nullopt;
-    if (!name) return false;
-    for (char& c : *name) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    if (!name) return false;  // upper-cased as the logs' names are
     free.push_back(*name);
   }
   plan.freeForums = std::move(free);
@@ -262,14 +260,9 @@ bool Has(const std::vector<std::string_view>& seen, std::string_view key) {
   return std::find(seen.begin(), seen.end(), key) != seen.end();
 }
 
-std::string DateText(const CivilDate& date) {
-  const std::string digits = DateDigits(date);
-  return digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2);
-}
-
 std::string RateText(const PlanRate& rate) {
-  std::string text = rate.other ? std::string("an \"other\" rate") : "a rate of baud " + std::to_string(static_cast<uint16_t>(rate.baud));
-  return text + (rate.from ? " from " + DateText(*rate.from) : std::string(" without from"));
+  std::string text = rate.other ? std::string("an \"other\" rate") : "a rate of baud " + BaudText(rate.baud);
+  return text + (rate.from ? " from " + IsoDayText(*rate.from) : std::string(" without from"));
 }
 
 // The plan's rates: each table's keys, a baud and dollars an hour in every one, and no two of one

@@ -17,17 +17,13 @@ namespace {
 
 std::string CycleLabel(const PlanCycle& cycle) { return DayWords(cycle.first) + " TO " + DayWords(cycle.last); }
 
-size_t Glyphs(std::string_view utf8) {
-  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 // A row of the text: the name left-aligned in its column, the numbers right-aligned in theirs,
 // two blanks apart, trailing blanks cut.
 void AppendTextRow(std::string& text, std::string_view name, size_t nameWidth, const std::vector<std::string>& numbers,
                    const std::vector<size_t>& widths) {
   const size_t start = text.size();
   text += name;
-  text.append(nameWidth - std::min(nameWidth, Glyphs(name)), ' ');
+  text.append(nameWidth - std::min(nameWidth, Utf8Glyphs(name)), ' ');
   for (size_t i = 0; i < numbers.size(); ++i) {
     text.append(2 + widths[i] - std::min(widths[i], numbers[i].size()), ' ');
     text += numbers[i];
@@ -59,12 +55,7 @@ std::string PlansPeriodWords(const PlansInput& input) {
   return input.period || !input.periodLabel.empty() ? PlansPeriodLabel(input) : "every record read";
 }
 
-std::string PlansFileText(const PlansInput& input) {
-  std::string doubled;
-  for (char c : input.plansFile) doubled.append(c == '\\' ? 2 : 1, c);
-  std::string escaped = EscapedText(input.plansFile, true);
-  return escaped == doubled ? std::string(input.plansFile) : escaped;
-}
+std::string PlansFileText(const PlansInput& input) { return TextAsTyped(input.plansFile); }
 
 std::string PlansText(const PlansInput& input) {
   static constexpr std::string_view kHeadings[] = {"Cycles", "Billed minutes", "Fees", "Dollars", "Difference"};
@@ -73,12 +64,12 @@ std::string PlansText(const PlansInput& input) {
   std::vector<size_t> widths;
   for (std::string_view heading : kHeadings) widths.push_back(heading.size());
   for (const PlanLine& line : lines) {
-    nameWidth = std::max(nameWidth, Glyphs(line.name));
+    nameWidth = std::max(nameWidth, Utf8Glyphs(line.name));
     const std::array<std::string, 5> fields = PlanLineFields(line);
     for (size_t i = 0; i < fields.size(); ++i) widths[i] = std::max(widths[i], fields[i].size());
     if (!input.byCycle) continue;
     for (const PlanCycle& cycle : line.byCycle) {
-      nameWidth = std::max(nameWidth, 2 + Glyphs(CycleLabel(cycle)));
+      nameWidth = std::max(nameWidth, 2 + Utf8Glyphs(CycleLabel(cycle)));
       const std::array<std::string, 5> figures = PlanCycleFields(cycle);
       for (size_t i = 2; i < figures.size(); ++i) widths[i - 1] = std::max(widths[i - 1], figures[i].size());
     }
@@ -183,7 +174,7 @@ std::string PlansFormatNames() { return WriterNames(kPlansFormats); }
 
 std::string RecordsOfNoDayNote(int64_t records) {
   if (records <= 0) return {};
-  return std::to_string(records) + (records == 1 ? " record" : " records") + " of no calendar day " +
+  return Counted(static_cast<uint64_t>(records), "record", "records") + " of no calendar day " +
          (records == 1 ? "is" : "are") + " in no plan's line";
 }
 

@@ -13,13 +13,9 @@ namespace {
 constexpr size_t kFewestLabelGlyphs = 8;
 constexpr size_t kMostLabelGlyphs = 16;
 
-size_t Glyphs(std::string_view utf8) {
-  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 // The name cut to its first glyphs and an ellipsis when it is longer than the room.
 std::string Label(const std::string& name) {
-  if (Glyphs(name) <= kMostLabelGlyphs) return name;
+  if (Utf8Glyphs(name) <= kMostLabelGlyphs) return name;
   size_t at = 0;
   for (size_t glyphs = 0; at < name.size(); ++at) {
     if ((name[at] & 0xC0) != 0x80 && glyphs++ == kMostLabelGlyphs - 1) break;
@@ -65,7 +61,7 @@ Chart PlansChart(const PlansInput& input) {
   chart.series = {"Fees", "Time"};
   size_t longest = kFewestLabelGlyphs;
   for (const PlanLine& line : lines) {
-    longest = std::max(longest, std::min(Glyphs(line.name), kMostLabelGlyphs));
+    longest = std::max(longest, std::min(Utf8Glyphs(line.name), kMostLabelGlyphs));
     const std::string more = line.differenceCents == 0
                                  ? ", the cheapest"
                                  : ", " + DollarsOfCents(line.differenceCents) + " more than the cheapest";
@@ -94,7 +90,7 @@ PageContent PlansPage(const PlansInput& input) {
   page.dateLine = MadeOnLine(input.facts.texts);
   page.notes = ReadingPageNotes(input.facts.incomplete);
   if (const std::string note = RecordsOfNoDayNote(comparison.recordsOfNoDay); !note.empty()) {
-    page.notes.push_back(std::string(1, static_cast<char>(note[0])) + note.substr(1) + ".");
+    page.notes.push_back(note + ".");
   }
   page.facts = {{"Period", PlansPeriodWords(input)}, {"Plans file", PlansFileText(input)}};
   if (!comparison.lines.empty()) {

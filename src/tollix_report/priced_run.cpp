@@ -33,10 +33,7 @@ SetupShares SharesOf(const ReportInput& input) {
     made.shares.push_back({&input.FirstSetup(), input.View()});
     return made;
   }
-  std::vector<bool> pricing(input.sources.size(), false);
-  for (const uint32_t by : input.pricedBy) pricing[by] = true;
-  for (uint32_t by = 0; by < pricing.size(); ++by) {
-    if (!pricing[by]) continue;
+  for (const uint32_t by : PricingSetups(input)) {
     RecordArray copy;
     copy.assign(input.records.size(), UsageRecord{});
     for (size_t i = 0; i < input.records.size(); ++i) {
@@ -58,14 +55,14 @@ RunFacts FactsOf(const ReportInput& input, const std::vector<std::string>& incom
 }  // namespace
 
 RunOutput RunForecast(const ReportInput& input, const ReportCommandLine& request) {
-  RunOutput output = ReadingOutput(input, request, request.byForum);
   const std::vector<std::string> incomplete = IncompleteOf(input);
+  RunOutput output = ReadingOutput(input, request, incomplete, request.byForum);
   const SetupShares shares = SharesOf(input);
   std::vector<ReportSources> sources;
   for (const SetupShare& share : shares.shares) {
     sources.push_back({share.records, input.forums, *share.setup, input.texts.monthNames});
   }
-  const Forecast forecast = ForecastCycle(sources, request.today.value_or(input.today),
+  const Forecast forecast = ForecastCycle(sources, input.today,
                                           std::max(request.report.cycleDay, 1), request.limitCents, request.byForum);
   const RunFacts facts = FactsOf(input, incomplete);
   output.out = ForecastWriterOf(request.format->name)({forecast, facts, request.zeros});
@@ -78,12 +75,12 @@ RunOutput RunForecast(const ReportInput& input, const ReportCommandLine& request
 }
 
 RunOutput RunPlans(const ReportInput& input, const ReportCommandLine& request) {
-  RunOutput output = ReadingOutput(input, request, false);
   const std::vector<std::string> incomplete = IncompleteOf(input);
+  RunOutput output = ReadingOutput(input, request, incomplete, false);
   std::optional<DayPeriod> period;
   std::string label;
   if (request.period) {
-    const NamedPeriod named = PeriodDays(*request.period, request.today.value_or(input.today), request.report.cycleDay);
+    const NamedPeriod named = PeriodDays(*request.period, input.today, request.report.cycleDay);
     period = DayPeriod{named.first, named.last};
     ReportRequest asked = request.report;
     asked.kind = ReportKind::ForumsForPeriod;

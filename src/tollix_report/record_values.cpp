@@ -44,7 +44,7 @@ std::array<std::string, 8> RecordFields(const ListedRecord& listed) {
   return {IsoDate(record.dateText),
           ClockTime(record.timeText),
           NameText(record.forumName),
-          std::to_string(static_cast<uint16_t>(record.baud.Get())),
+          BaudText(record.baud.Get()),
           std::to_string(listed.priced.baudClass),
           listed.free ? "yes" : "no",
           MinutesText(listed.priced.minutes),

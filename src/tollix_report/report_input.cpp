@@ -42,17 +42,21 @@ bool PricesAlike(const SetupState& a, const SetupState& b) {
   return a.baud1 == b.baud1 && a.rate1 == b.rate1 && a.rate2 == b.rate2 && a.freeForums == b.freeForums;
 }
 
-Report BuildInputReport(ReportInput& input, const ReportRequest& request) {
-  if (input.pricedBy.empty()) return BuildReport(SourcesAt(input, input.FirstSetup()), request);
+std::vector<uint32_t> PricingSetups(const ReportInput& input) {
   std::vector<bool> pricing(input.sources.size(), false);
   for (const uint32_t by : input.pricedBy) pricing[by] = true;
   std::vector<uint32_t> setups;
   for (uint32_t by = 0; by < pricing.size(); ++by) {
     if (pricing[by]) setups.push_back(by);
   }
+  return setups;
+}
+
+Report BuildInputReport(ReportInput& input, const ReportRequest& request) {
+  if (input.pricedBy.empty()) return BuildReport(SourcesAt(input, input.FirstSetup()), request);
   KeptMinutes kept(input.records);
   std::optional<Report> report;
-  for (const uint32_t by : setups) {
+  for (const uint32_t by : PricingSetups(input)) {
     kept.Show(input.pricedBy, by);
     // Every build takes the same records into the same lines under the same label: only the sums
     // differ, and a record of minutes 0 adds nothing to them.
@@ -67,7 +71,7 @@ Report BuildInputReport(ReportInput& input, const ReportRequest& request) {
       AddSums(report->timeLines[k], part.timeLines[k]);
     }
   }
-  return report ? *report : BuildReport(SourcesAt(input, input.FirstSetup()), request);
+  return std::move(*report);  // pricedBy names at least the first directory
 }
 
 std::vector<ListedRecord> ListInputRecords(const ReportInput& input, const Report& report,

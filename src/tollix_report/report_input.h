@@ -41,7 +41,7 @@ struct ReportInput {
   std::vector<uint32_t> pricedBy;
   ForumTable forums;  // built over the records, as the program builds it over its store
   bool forumsOverflow = false;
-  CivilDate today;  // the system's date, which the period words count from without --today
+  CivilDate today;  // the day the period words count from: --today, else the system's date
 
   RecordView View() const { return {records.data(), records.size()}; }
   const SetupState& FirstSetup() const { return sources.front().setup; }
@@ -49,6 +49,9 @@ struct ReportInput {
 
 // Whether two setups price every record alike: the same baud of class 1, rates and free forums.
 bool PricesAlike(const SetupState& a, const SetupState& b);
+
+// With pricedBy, the directories whose setups price a record, in the order of -C.
+std::vector<uint32_t> PricingSetups(const ReportInput& input);
 
 // The report of the request over the input's records, each priced at its directory's setup:
 // what one directory holding them all would give with one setup. With several setups, the report

@@ -107,9 +107,7 @@ std::vector<std::string> IncompleteReading(const ReportRun& state, const LoadOut
 
 std::vector<std::string> LoadNotes(const LoadOutcome& outcome) {
   std::vector<std::string> notes;
-  if (outcome.forumsOverflow) {
-    notes.push_back("forum limit reached: the forums after the first 99 are counted on CatchAll");
-  }
+  if (outcome.forumsOverflow) notes.emplace_back(kForumLimitNote);
   return notes;
 }
 

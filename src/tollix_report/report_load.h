@@ -74,6 +74,8 @@ std::vector<std::string> IncompleteReading(const ReportRun& run, const LoadOutco
 std::string InDirectory(std::string_view directory, std::string_view name);
 
 // What the program's notices would have said besides, as lines for standard error: the forum limit.
+inline constexpr std::string_view kForumLimitNote =
+    "forum limit reached: the forums after the first 99 are counted on CatchAll";
 std::vector<std::string> LoadNotes(const LoadOutcome& outcome);
 
 }  // namespace tollix

@@ -104,13 +104,6 @@ std::vector<PageFact> SetupFacts(const FormatInput& input, const std::string& pe
 }
 
 
-// "Made on 03-15-1994": the date the print title line begins with.
-std::string DateLine(const ShellTexts& texts) {
-  std::string date = texts.headingLines[heading::kPrintTitle].substr(0, 10);
-  while (!date.empty() && date.back() == ' ') date.pop_back();
-  return date.empty() ? std::string() : "Made on " + date;
-}
-
 // "$150.00; over it: Total $155.14", "$200.00; no line is over it".
 std::string LimitWords(const LimitCheck& limit) {
   std::string words = "$" + CentsText(limit.cents) + "; ";
@@ -129,7 +122,7 @@ PageTable LinesTable(std::string caption, std::string heading, const SetupState&
                      std::span<const ReportLine* const> lines, const ReportLine& totals) {
   PageTable table;
   table.caption = std::move(caption);
-  table.groups = {{"", 1}, {BaudWords(setup.baud1) + " baud", 2}, {BaudWords(setup.baud2) + " baud", 2}, {"Total", 2}};
+  table.groups = {{"", 1}, {BaudText(setup.baud1) + " baud", 2}, {BaudText(setup.baud2) + " baud", 2}, {"Total", 2}};
   table.columns = {{std::move(heading), false, {}}};
   for (int group = 0; group < 3; ++group) {
     table.columns.push_back({"Minutes", true, "Min"});
@@ -160,13 +153,13 @@ PageContent LinesPage(const FormatInput& input, const LineKind& kind) {
   PageContent page;
   page.heading = Filled(words.heading, report);
   page.title = "TOLLIX: " + page.heading;
-  page.dateLine = DateLine(input.texts);
+  page.dateLine = MadeOnLine(input.texts);
   page.notes = ReadingPageNotes(input.incomplete);
   page.facts = SetupFacts(input, Filled(words.period, report));
   page.facts.push_back({"In all", Dollars(totals.totalCost) + " for " + MinutesText(totals.totalMinutes) + " minutes"});
   if (input.limit != nullptr) page.facts.push_back({"Limit", LimitWords(*input.limit)});
 
-  const std::string class1 = BaudWords(input.setup.baud1) + " baud";
+  const std::string class1 = BaudText(input.setup.baud1) + " baud";
   page.table = LinesTable(std::string("Minutes and dollars of ") + (input.zeros ? "every " : "each ") + what +
                               (input.zeros ? "" : " with minutes") + ", in the order of the screen, and the totals",
                           kind.heading, input.setup, lines, totals);
@@ -177,7 +170,7 @@ PageContent LinesPage(const FormatInput& input, const LineKind& kind) {
   const bool every = report.request.kind == ReportKind::ForumsByYear || report.request.kind == ReportKind::MonthsForYear;
   const std::string_view period = ScreenLabel(report);
   chart.title = "Dollars by " + what + ", " + (every ? "the year" : period.empty() ? "every year" : LabelWords(report));
-  chart.series = {"Class 1: " + class1, "Class 2: " + BaudWords(input.setup.baud2) + " and others"};
+  chart.series = {"Class 1: " + class1, "Class 2: " + BaudText(input.setup.baud2) + " and others"};
   const ReportLine* most = nullptr;
   for (const ReportLine* line : lines) {
     const std::string name = NameText(line->name);
@@ -193,7 +186,7 @@ PageContent LinesPage(const FormatInput& input, const LineKind& kind) {
   }
   chart.description = std::string(byForum ? "A bar" : "A column") + " for each " + what + " of the table, " +
                       (byForum ? "as long as" : "as tall as") + " its dollars, in two parts: class 1 (" + class1 +
-                      ") and class 2 (" + BaudWords(input.setup.baud2) + " and every other baud).";
+                      ") and class 2 (" + BaudText(input.setup.baud2) + " and every other baud).";
   if (most != nullptr && most->totalCost > 0) {
     chart.description += " The most: " + NameText(most->name) + ", " + Dollars(most->totalCost) + ".";
   }
@@ -209,12 +202,7 @@ PageContent LinesPage(const FormatInput& input, const LineKind& kind) {
 
 }  // namespace
 
-PageContent ReportPage(const FormatInput& input) {
-  if (input.report.request.kind == ReportKind::Years) return YearsPage(input);
-  return LinesPage(input, LinesOf(input.report.request.kind));
-}
-
-PageContent YearsPage(const FormatInput& input) { return LinesPage(input, LinesOf(ReportKind::Years)); }
+PageContent ReportPage(const FormatInput& input) { return LinesPage(input, LinesOf(input.report.request.kind)); }
 
 PageContent RecordsPage(const FormatInput& input) {
   const Report& report = input.report;
@@ -222,7 +210,7 @@ PageContent RecordsPage(const FormatInput& input) {
   const bool year = report.request.kind == ReportKind::ForumsByYear;
   page.heading = year ? "Every record of the year" : "The records of " + LabelWords(report);
   page.title = "TOLLIX: " + page.heading;
-  page.dateLine = DateLine(input.texts);
+  page.dateLine = MadeOnLine(input.texts);
   page.notes = ReadingPageNotes(input.incomplete);
   page.facts = SetupFacts(input, Filled(WordsOf(report.request).period, report));
   int64_t minutes = 0;

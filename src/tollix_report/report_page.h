@@ -11,12 +11,9 @@
 
 namespace tollix {
 
-// A forum report: a bar a line; the months report: a column a line. Each split by class. A
-// report by year is the page of YearsPage.
+// A forum report: a bar a line; the months report and the report by year: a column a line. Each
+// split by class.
 PageContent ReportPage(const FormatInput& input);
-
-// The report by year: a column a year, split by class.
-PageContent YearsPage(const FormatInput& input);
 
 // A report's lines and totals as its page's table: the heading's column, then minutes and
 // dollars under each class's baud and under Total.

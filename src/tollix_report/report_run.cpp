@@ -33,10 +33,10 @@ void NoteUnknownForums(RecordView records, const ReportCommandLine& request, std
   }
 }
 
-// The report asked for, a period word made days counted from --today, else from `today`.
+// The report asked for, a period word made days counted from today.
 ReportRequest AskedRequest(const ReportCommandLine& request, const CivilDate& today) {
   if (!request.period) return request.report;
-  return WithPeriod(request.report, PeriodDays(*request.period, request.today.value_or(today), request.report.cycleDay));
+  return WithPeriod(request.report, PeriodDays(*request.period, today, request.report.cycleDay));
 }
 
 // "DIR: 3 records also in an earlier directory, counted once", for each directory that had any.
@@ -87,7 +87,7 @@ RunOutput RunReportCommand(ReportRun& state, const LoadOutcome& outcome, const R
   if (held > 0) input.records = {&state.ingest.store.records[1], held};
   input.forums = state.ingest.forums;
   input.forumsOverflow = outcome.forumsOverflow;
-  input.today = LocalDate(state.system);
+  input.today = request.today.value_or(LocalDate(state.system));
   return RunInputReport(input, request, look);
 }
 
@@ -99,14 +99,13 @@ std::vector<std::string> IncompleteOf(const ReportInput& input) {
   return incomplete;
 }
 
-RunOutput ReadingOutput(const ReportInput& input, const ReportCommandLine& request, bool forums) {
+RunOutput ReadingOutput(const ReportInput& input, const ReportCommandLine& request,
+                        std::span<const std::string> incomplete, bool forums) {
   RunOutput output;
-  output.errors = IncompleteOf(input);
+  output.errors.assign(incomplete.begin(), incomplete.end());
   if (!output.errors.empty()) output.status = kRunIncomplete;
   NoteCountedOnce(input.sources, output.errors);
-  if (forums && input.forumsOverflow) {
-    output.errors.emplace_back("forum limit reached: the forums after the first 99 are counted on CatchAll");
-  }
+  if (forums && input.forumsOverflow) output.errors.emplace_back(kForumLimitNote);
   NoteUnknownForums(input.View(), request, output.errors);
   return output;
 }
@@ -114,8 +113,8 @@ RunOutput ReadingOutput(const ReportInput& input, const ReportCommandLine& reque
 RunOutput RunInputReport(ReportInput& input, const ReportCommandLine& request, const ChartLook& look) {
   if (request.command == ReportCommand::Forecast) return RunForecast(input, request);
   if (request.command == ReportCommand::Plans) return RunPlans(input, request);
-  RunOutput output = ReadingOutput(input, request, true);
   const std::vector<std::string> incomplete = IncompleteOf(input);
+  RunOutput output = ReadingOutput(input, request, incomplete, true);
   const bool limitReached =
       std::any_of(input.sources.begin(), input.sources.end(), [](const ReportSource& source) { return source.limitReached; });
   const Report report = BuildInputReport(input, AskedRequest(request, input.today));

@@ -3,6 +3,7 @@
 // exit status.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,11 @@ RunOutput RunInputReport(ReportInput& input, const ReportCommandLine& request, c
 std::vector<std::string> IncompleteOf(const ReportInput& input);
 
 // What a run over the input says on standard error before its result: why the logs were not read
-// whole (and the status kRunIncomplete), the records of each directory counted once, that the
-// forum table is full (when the result has the forums' lines), and each name of --free and
-// --forum that no record has.
-RunOutput ReadingOutput(const ReportInput& input, const ReportCommandLine& request, bool forums);
+// whole (the causes given, IncompleteOf's, and the status kRunIncomplete), the records of each
+// directory counted once, that the forum table is full (when the result has the forums' lines),
+// and each name of --free and --forum that no record has.
+RunOutput ReadingOutput(const ReportInput& input, const ReportCommandLine& request,
+                        std::span<const std::string> incomplete, bool forums);
 
 // The directory of the state as a report keeps it, its what-if prices applied; `directory` and
 // `name` as ReportSource holds them, the causes of an incomplete reading named with the

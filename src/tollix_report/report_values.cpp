@@ -34,8 +34,24 @@ std::string MinutesText(int64_t tenths) { return WithPoint(tenths > 0 ? static_c
 
 std::string DollarsText(int64_t cost) {
   // Costs are never below 0: no price or minutes are.
-  const uint64_t positive = cost > 0 ? static_cast<uint64_t>(cost) : 0;
-  return WithPoint((positive + 50) / 100, 2);
+  return WithPoint(static_cast<uint64_t>(CentsOf(cost)), 2);
+}
+
+std::string SignedCentsText(int64_t cents) {
+  const uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+  return (cents < 0 ? "-" : "") + WithPoint(magnitude, 2);
+}
+
+std::string BaudText(int16_t baud) { return std::to_string(static_cast<uint16_t>(baud)); }
+
+std::string Counted(uint64_t count, std::string_view singular, std::string_view plural) {
+  return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
+}
+
+size_t Utf8Glyphs(std::string_view utf8) {
+  size_t glyphs = 0;
+  for (char c : utf8) glyphs += (c & 0xC0) != 0x80;
+  return glyphs;
 }
 
 std::vector<const ReportLine*> ShownLines(const Report& report, bool zeros) {

@@ -22,6 +22,16 @@ std::string MinutesText(int64_t tenths);
 // Ten-thousandths of a dollar rounded to the cent as the screen rounds them, half a cent up:
 // "4.56", "0.00". Never cut, however large.
 std::string DollarsText(int64_t cost);
+// The same cents as a number: ten-thousandths of a dollar to the cent, half a cent up (0 below 0).
+constexpr int64_t CentsOf(int64_t tenThousandths) { return tenThousandths > 0 ? (tenThousandths + 50) / 100 : 0; }
+// Cents as dollars with two decimals and a sign below 0: "150.00", "-5.00".
+std::string SignedCentsText(int64_t cents);
+// A baud as the logs and the setup write it: the low 16 bits, unsigned (38400, not -27136).
+std::string BaudText(int16_t baud);
+// "1 record", "2 records".
+std::string Counted(uint64_t count, std::string_view singular, std::string_view plural);
+// The glyphs of a UTF-8 text: its bytes that begin a character.
+size_t Utf8Glyphs(std::string_view utf8);
 // The report lines the screen shows, in its order: those with minutes. With zeros every line
 // of the report: the twelve months, every year or month of the years from the first to the last,
 // or every forum of the table (CatchAll only when it has minutes or the table is full, as only

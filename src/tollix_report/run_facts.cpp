@@ -32,13 +32,13 @@ std::string FreeWords(const SetupState& setup) {
 // One directory of several: what was read there, what of it was counted once, and its setup
 // when it prices otherwise than the first directory's.
 std::string SourceWords(const ReportSource& source, const SetupState& first) {
-  std::string words = std::to_string(source.records) + (source.records == 1 ? " record" : " records") +
+  std::string words = Counted(source.records, "record", "records") +
                       " read (at most " + std::to_string(source.recordLimit) + ")";
   if (source.countedOnce > 0) {
     words += ", " + std::to_string(source.countedOnce) + " of them also in an earlier directory, counted once";
   }
   if (!PricesAlike(source.setup, first)) {
-    words += "; priced at its own setup: class 1 " + BaudWords(source.setup.baud1) + " baud at " +
+    words += "; priced at its own setup: class 1 " + BaudText(source.setup.baud1) + " baud at " +
              RateWords(source.setup.rate1) + ", class 2 every other baud at " + RateWords(source.setup.rate2) +
              ", free forums " + FreeWords(source.setup);
   }
@@ -47,19 +47,10 @@ std::string SourceWords(const ReportSource& source, const SetupState& first) {
 
 }  // namespace
 
-std::string BaudWords(int16_t baud) { return std::to_string(static_cast<uint16_t>(baud)); }
 
 std::string DayWords(const CivilDate& date) {
   const std::string digits = DateDigits(date);
   return digits.substr(4, 2) + "-" + digits.substr(6, 2) + "-" + digits.substr(0, 4);
-}
-
-std::string SignedCentsText(int64_t cents) {
-  const uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
-  std::string digits = std::to_string(magnitude);
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  digits.insert(digits.size() - 2, 1, '.');
-  return cents < 0 ? "-" + digits : digits;
 }
 
 std::string DollarsOfCents(int64_t cents) {
@@ -71,8 +62,8 @@ std::vector<PageFact> SetupPageFacts(const SetupState& setup, size_t recordCount
                                      std::span<const ReportSource> sources) {
   const std::string records = std::to_string(recordCount);
   std::vector<PageFact> facts = {
-      {"Class 1", BaudWords(setup.baud1) + " baud at " + RateWords(setup.rate1)},
-      {"Class 2", BaudWords(setup.baud2) + " and every other baud at " + RateWords(setup.rate2)},
+      {"Class 1", BaudText(setup.baud1) + " baud at " + RateWords(setup.rate1)},
+      {"Class 2", BaudText(setup.baud2) + " and every other baud at " + RateWords(setup.rate2)},
       {"Free forums", FreeWords(setup)},
   };
   if (sources.empty()) {

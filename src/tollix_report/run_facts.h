@@ -27,13 +27,8 @@ struct RunFacts {
 
 // "03-15-1994", as the program's labels write a day.
 std::string DayWords(const CivilDate& date);
-// Cents as dollars with two decimals and a sign below 0: "150.00", "-5.00".
-std::string SignedCentsText(int64_t cents);
 // The same with the dollar sign, for a person: "$150.00", "-$5.00".
 std::string DollarsOfCents(int64_t cents);
-
-// A baud as the setup holds it, for a person: "2400", "38400".
-std::string BaudWords(int16_t baud);
 
 // The page's facts of the setup: the two classes, the free forums and the records read; with
 // several directories, what each one gave and, where it prices otherwise, its own setup.

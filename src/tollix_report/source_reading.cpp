@@ -29,7 +29,7 @@ SourceFault CannotEnter(const std::string& directory, int error) {
 std::optional<SourceFault> ReplacedSource(const std::string& outputPath, const ReportCommandLine& request,
                                           const ReportRun& run, const std::string& directoryWords) {
   if (outputPath.empty()) return std::nullopt;
-  const std::string replaced = SourceFileAt(outputPath, ".", run);
+  const std::string replaced = SourceFileAt(outputPath, run);
   if (replaced.empty()) return std::nullopt;
   return SourceFault{kFaultCommandLine, "--output=" + Escaped(request.output) + " would replace " + replaced + " of " +
                                             directoryWords};
@@ -141,7 +141,7 @@ void ReadSeveralSources(SystemInfo& system, const ReportCommandLine& request, co
   }
   if (!read.faults.empty() || check) return;
   UniteSources(kept, *input);
-  input->today = LocalDate(system);
+  input->today = request.today.value_or(LocalDate(system));
   read.input = std::move(input);
 }
 

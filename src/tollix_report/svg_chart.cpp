@@ -106,11 +106,8 @@ int64_t Length(int64_t cost, int64_t topCents, int pixels) {
 std::string At(int64_t hundredths) { return Hundredths(hundredths); }
 std::string Px(int pixels) { return std::to_string(pixels); }
 
-int Glyphs(const std::string& utf8) {
-  return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
 // A rough width of a text of the 13-pixel face, to place the legend's entries.
-int TextWidth(const std::string& utf8) { return Glyphs(utf8) * 7; }
+int TextWidth(const std::string& utf8) { return static_cast<int>(Utf8Glyphs(utf8)) * 7; }
 
 // The legend from the top left, wrapped at the chart's width; its height.
 int AppendLegend(std::string& svg, const Chart& chart) {
@@ -197,7 +194,7 @@ std::string ColumnsBody(const Chart& chart, std::span<const ChartItem> items, co
   const int64_t slot = count == 0 ? 0 : (kColumnsRight - kColumnsLeft) * 100 / count;
   // Labels stand upright while the widest fits its slot, else they are turned.
   int widest = 0;
-  for (const ChartItem& item : items) widest = std::max(widest, Glyphs(item.label));
+  for (const ChartItem& item : items) widest = std::max(widest, static_cast<int>(Utf8Glyphs(item.label)));
   const bool turned = (widest * kNameGlyph + 4) * int64_t{100} > slot;
   const int64_t thickness = slot * 64 / 100;
   for (int64_t i = 0; i < count; ++i) {

@@ -46,17 +46,13 @@ std::string TextRecords(const FormatInput& input) {
   // "1789.0782" (the highest price times the most minutes a record holds).
   constexpr std::array<size_t, kFields> kWidths = {10, 8, 8, 5, 5, 4, 7, 9};
   constexpr std::array<bool, kFields> kRightAligned = {false, false, false, true, true, false, true, true};
-  // Each byte of the PC character set is one glyph, whatever its UTF-8 length.
-  const auto glyphs = [](const std::string& utf8) {
-    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-  };
   std::string text;
   text.reserve((input.records.size() + 1) * 72);
   const auto appendRow = [&](const auto& fields) {
     const size_t start = text.size();
     for (size_t f = 0; f < kFields; ++f) {
       const std::string field(fields[f]);
-      const size_t width = glyphs(field);
+      const size_t width = Utf8Glyphs(field);  // a byte of the PC character set is one glyph
       const std::string padding(width < kWidths[f] ? kWidths[f] - width : 0, ' ');
       if (f > 0) text += "  ";
       text += kRightAligned[f] ? padding + field : field + padding;

@@ -1,6 +1,7 @@
 // The forecast's writers on forecasts made by hand: the figures of each state of a limit in
 // every format, the line for standard error, and names from the logs and the setup as text.
 #include "tollix_report/forecast_formats.h"
+#include "tollix_report/report_values.h"
 
 #include <gtest/gtest.h>
 
