@@ -40,8 +40,18 @@ done
 destdir=${destdir%/}
 root=$destdir${prefix%/}
 [ -n "$root" ] || root=/
+# The record of an install into a root.
+record_of() { printf '%s\n' "${1%/}/share/tollix/installed"; }
 record_dir=${root%/}/share/tollix
-record=$record_dir/installed
+record=$(record_of "$root")
+
+# The roots of the build tree's earlier installs that still hold one, but this root.
+other_live_roots() {
+  [ -f "$build/installed-roots" ] || return 0
+  while IFS= read -r other; do
+    if [ "$other" != "$root" ] && [ -f "$(record_of "$other")" ]; then echo "$other"; fi
+  done <"$build/installed-roots"
+}
 
 # Whether a path lies below the root.
 under_root() {
@@ -115,11 +125,7 @@ install_files() {
   mv -- "$record.new" "$record"
   # The roots that still hold an install, this one last.
   {
-    if [ -f "$build/installed-roots" ]; then
-      while IFS= read -r other; do
-        if [ "$other" != "$root" ] && [ -f "${other%/}/share/tollix/installed" ]; then echo "$other"; fi
-      done <"$build/installed-roots"
-    fi
+    other_live_roots
     echo "$root"
   } >"$build/installed-roots.new"
   mv -- "$build/installed-roots.new" "$build/installed-roots"
@@ -127,12 +133,7 @@ install_files() {
 
 uninstall_files() {
   if [ ! -f "$record" ]; then
-    known=
-    if [ -f "$build/installed-roots" ]; then
-      while IFS= read -r other; do
-        [ -f "${other%/}/share/tollix/installed" ] && known="$known $other"
-      done <"$build/installed-roots"
-    fi
+    known=$(other_live_roots | while IFS= read -r other; do printf ' %s' "$other"; done)
     fail "nothing was installed into $root: it has no $record${known:+ (installed from $build:$known)}"
   fi
   head -n 1 -- "$record" | grep -q '^version ' || fail "$record is no record of an install"

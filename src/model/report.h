@@ -55,6 +55,12 @@ struct ReportRequest {
 
 // MonthsOfYears over every record rather than a period: both sides open.
 inline bool OverEveryRecord(const ReportRequest& request) { return IsOpenDay(request.from) && IsOpenDay(request.to); }
+// Whether the request takes the records of a period of days (from and to), not those of a month
+// or day of every year or every record.
+inline bool TakesPeriod(const ReportRequest& request) {
+  return request.kind == ReportKind::ForumsForPeriod ||
+         (request.kind == ReportKind::MonthsOfYears && !OverEveryRecord(request));
+}
 
 struct Report {
   ReportRequest request;

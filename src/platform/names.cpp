@@ -26,20 +26,30 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+namespace {
+
+// The other names of the current directory that are the name but for case, in byte order.
+std::vector<std::string> NamesButForCase(std::string_view name) {
+  std::vector<std::string> matches;
+  DIR* directory = ::opendir(".");
+  if (directory == nullptr) return matches;
+  while (const dirent* entry = ::readdir(directory)) {
+    const std::string_view candidate = entry->d_name;
+    if (candidate != name && SameNameIgnoringCase(candidate, name)) matches.emplace_back(candidate);
+  }
+  ::closedir(directory);
+  std::sort(matches.begin(), matches.end());
+  return matches;
+}
+
+}  // namespace
+
 std::string FindFileName(std::string_view name) {
   std::string exact(name);
   struct stat info;
   if (exact.empty() || ::lstat(exact.c_str(), &info) == 0) return exact;
-  DIR* directory = ::opendir(".");
-  if (directory == nullptr) return exact;
-  std::string found;
-  while (const dirent* entry = ::readdir(directory)) {
-    const std::string_view candidate = entry->d_name;
-    if (!SameNameIgnoringCase(candidate, name)) continue;
-    if (found.empty() || candidate < std::string_view(found)) found = candidate;
-  }
-  ::closedir(directory);
-  return found.empty() ? exact : found;
+  const std::vector<std::string> matches = NamesButForCase(name);
+  return matches.empty() ? exact : matches.front();
 }
 
 std::optional<std::string> FindOrdinaryFile(std::string_view name, struct stat* info) {
@@ -49,16 +59,7 @@ std::optional<std::string> FindOrdinaryFile(std::string_view name, struct stat* 
   if (exact.empty()) return std::nullopt;
   // Nearly always the log is there under its own name: one stat, and no directory read.
   if (IsOrdinaryFile(exact, *info)) return exact;
-  DIR* directory = ::opendir(".");
-  if (directory == nullptr) return std::nullopt;
-  std::vector<std::string> matches;
-  while (const dirent* entry = ::readdir(directory)) {
-    const std::string_view candidate = entry->d_name;
-    if (candidate != name && SameNameIgnoringCase(candidate, name)) matches.emplace_back(candidate);
-  }
-  ::closedir(directory);
-  std::sort(matches.begin(), matches.end());
-  for (const std::string& match : matches) {
+  for (const std::string& match : NamesButForCase(name)) {
     if (IsOrdinaryFile(match, *info)) return match;
   }
   return std::nullopt;

@@ -10,18 +10,13 @@
 #include <unistd.h>
 
 #include "platform/io.h"
+#include "platform/opening.h"
 
 namespace tollix {
 
 namespace {
 
 constexpr int kMostLinks = 40;  // as the system follows them
-
-// The directory part of a path, with its slash: "logs/" of "logs/a.html", "" of "a.html".
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 // The signals that end the program wait while a temporary file exists, so that none leaves it
 // behind; a file too large for the limit fails its write (EFBIG) instead of ending the program.
@@ -55,15 +50,12 @@ int WriteBytes(int fd, std::string_view bytes) {
   return written.error != 0 ? written.error : ENOSPC;
 }
 
-// Closes the descriptor; a failed close is the write's failure too (a full disk on NFS). EINTR
-// counts as done: the descriptor is gone either way.
-int Close(int fd) { return ::close(fd) != 0 && errno != EINTR ? errno : 0; }
+// Closes the descriptor; a failed close is the write's failure too (a full disk on NFS).
+int Close(int fd) { return CloseFile(fd) != 0 ? errno : 0; }
 
 int WriteInPlace(const std::string& name, std::string_view bytes) {
-  int fd = -1;
-  do {
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);  // a FIFO waits for its reader in the open
+  // A FIFO waits for its reader in the open.
+  const int fd = OpenFile(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
   const int error = WriteBytes(fd, bytes);
   const int closed = Close(fd);
@@ -86,12 +78,10 @@ int ReplaceWhole(const std::string& path, std::string_view bytes) {
   if (fd < 0) return errno;
   int error = ::fchmod(fd, mode) != 0 ? errno : 0;
   if (error == 0) error = WriteBytes(fd, bytes);
-  while (error == 0 && ::fsync(fd) != 0) {
-    if (errno != EINTR) error = errno;
-  }
+  if (error == 0 && SyncFile(fd) != 0) error = errno;
   const int closed = Close(fd);
   if (error == 0) error = closed;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error == 0 && RenameFile(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) ::unlink(temporary.c_str());
   return error;
 }

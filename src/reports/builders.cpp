@@ -149,9 +149,7 @@ void NameReportLines(Report& report, const ForumTable& forums, const std::array<
 
 ReportRequest SettledRequest(const ReportSources& sources, const ReportRequest& request) {
   ReportRequest settled = request;
-  const bool period = request.kind == ReportKind::ForumsForPeriod ||
-                      (request.kind == ReportKind::MonthsOfYears && !OverEveryRecord(request));
-  if (!period || (!IsOpenDay(request.from) && !IsOpenDay(request.to))) return settled;
+  if (!TakesPeriod(request) || (!IsOpenDay(request.from) && !IsOpenDay(request.to))) return settled;
   DayText earliest{}, latest{};
   const bool dated = DatedRange(sources.records, earliest, latest);
   // An open side reaches the first or the last record, but never past the other side: a period

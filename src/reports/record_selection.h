@@ -65,20 +65,8 @@ struct TwoDigits {
 
 }  // namespace selection
 
-// The month (1-12) that the cycle of a record starts in when each month starts on day cycleDay
-// (2-28): its date's month when its day is cycleDay or later, else the month before (for
-// January's, December of the year before). 0, no cycle, for a date text that is no calendar day.
-inline int CycleOf(const UsageRecord& record, int cycleDay) {
-  using namespace selection;
-  const DayText& date = record.dateText;
-  if (!IsCalendarDate(date)) return 0;
-  const int month = DigitPair(date, kMonthAt);
-  if (DigitPair(date, kMonthAt + 2) >= cycleDay) return month;
-  return month == 1 ? kMonthCount : month - 1;
-}
-
-// A key of the cycle of a record's date, cheaper than CycleOf, and one that changes only where
-// the cycle may in dates in order. For a calendar day it is its month and day digits, less the
+// A key of the cycle of a record's date, cheaper than finding the cycle's month, and one that
+// changes only where the cycle may in dates in order. For a calendar day it is its month and day digits, less the
 // cycle day, above the day's two bytes: the month's own digits from the cycle day on, and before
 // it, for most months, the digits of the month before, whose cycle it is (for January and
 // October it is a value of its own). Every other date has one key of its own. Dates of one key
@@ -218,9 +206,7 @@ struct TakePeriod {
 // taken as the month report takes it.
 template <typename Visit>
 decltype(auto) WithSelection(const ReportRequest& request, Visit&& visit) {
-  const bool period = request.kind == ReportKind::ForumsForPeriod ||
-                      (request.kind == ReportKind::MonthsOfYears && !OverEveryRecord(request));
-  if (period) return visit(TakePeriod{request.from, request.to});
+  if (TakesPeriod(request)) return visit(TakePeriod{request.from, request.to});
   switch (request.kind) {
     case ReportKind::ForumsForMonth: return visit(TakeMonth(request.month));
     case ReportKind::ForumsForDay: return visit(TakeDay(request.month, request.day));

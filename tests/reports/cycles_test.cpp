@@ -21,6 +21,19 @@ namespace {
 
 using testkit::TestRig;
 
+// The rule the cycle builders are held to, written plainly: the month (1-12) that the cycle of a
+// record starts in when each month starts on day cycleDay (2-28): its date's month when its day
+// is cycleDay or later, else the month before (for January's, December of the year before). 0,
+// no cycle, for a date text that is no calendar day.
+int CycleOf(const UsageRecord& record, int cycleDay) {
+  using namespace selection;
+  const DayText& date = record.dateText;
+  if (!IsCalendarDate(date)) return 0;
+  const int month = DigitPair(date, kMonthAt);
+  if (DigitPair(date, kMonthAt + 2) >= cycleDay) return month;
+  return month == 1 ? kMonthCount : month - 1;
+}
+
 UsageRecord Dated(const char* date) { return testkit::MakeRecord({"A", date, 2400, 10}); }
 
 TEST(CycleOf, DatesAtTheEndsOfMonthsAndOfTheYear) {

@@ -19,25 +19,6 @@
 
 namespace tollix {
 
-bool MonthReading::TakeLine(std::string_view line) {
-  ++linesRead_;
-  if (IsBlankLogLine(line)) return true;
-  // The array bound too, so a store that was never sized cannot be written past its end.
-  if (store_.count >= store_.limit || static_cast<size_t>(store_.count) + 1 >= store_.records.size()) {
-    Stop();
-    return false;
-  }
-  ++store_.count;
-  counted_ = true;
-  // Now and then, not for every record: the count is for a screen that is shown at most every
-  // 50 ms.
-  if ((store_.count & 255) == 0) notices_.RecordsCounted(store_);
-  const auto at = static_cast<size_t>(store_.count);
-  PrepareRecords(store_, at);
-  FillRecordFromLine(store_.records[at], line);
-  return true;
-}
-
 void MonthReading::Stop() {
   stopped_ = true;
   store_.stopReading = true;
@@ -47,7 +28,7 @@ void MonthReading::Stop() {
   notices_.StoreFull(store_, month_);
 }
 
-// TakeLine's count and limit for the lines of one buffer, held here: a record written through a
+// The reading's count and limit for the lines of one buffer (or one line), held here: a record written through a
 // byte pointer may alias the store's own count, which would then be read again after every record.
 class LineBatch {
  public:
@@ -55,7 +36,8 @@ class LineBatch {
       : reading_(reading),
         store_(reading.store_),
         count_(store_.count),
-        // As TakeLine's test: below the limit and inside the array, and never from a count below 0.
+        // Below the limit and inside the array, so a store never sized is not written past its
+        // end; and never from a count below 0.
         capacity_(store_.records.empty() ? -1 : std::min<int32_t>(store_.limit, static_cast<int32_t>(store_.records.size() - 1))),
         lines_(reading.linesRead_) {}
   ~LineBatch() { Sync(); }
@@ -97,7 +79,7 @@ class LineBatch {
     Sync();
     reading_.Stop();
   }
-  // A line as MonthReading::TakeLine takes it, the count kept here.
+  // A line, the count kept here: a blank line is passed over, a record made of any other.
   bool Take(std::string_view line) {
     CountLines(1);
     if (IsBlankLogLine(line)) return true;
@@ -121,6 +103,11 @@ class LineBatch {
   const int32_t capacity_;
   uint32_t lines_;
 };
+
+bool MonthReading::TakeLine(std::string_view line) {
+  LineBatch batch(*this);
+  return batch.Take(line);
+}
 
 namespace {
 
